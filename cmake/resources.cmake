@@ -1,0 +1,1 @@
+# Resource archives: filled in by the storage work.

@@ -1,0 +1,45 @@
+// os::Handler: an object that receives messages on the loop of the looper it belongs to.
+#pragma once
+
+#include "core/os_string.h"
+
+namespace os {
+
+class Looper;
+class Message;
+
+class Handler {
+ public:
+  explicit Handler(const String& name);
+  virtual ~Handler();
+  Handler(const Handler&) = delete;
+  Handler& operator=(const Handler&) = delete;
+
+  // Called on the owning looper's thread for each message addressed to this handler. The base
+  // implementation drops the message: it is the end of the line for codes nobody handles.
+  virtual void HandleMessage(Message* message);
+
+  const String& GetName() const { return m_name; }
+  void SetName(const String& name) { m_name = name; }
+
+  // The looper whose loop delivers this handler's messages; null while it belongs to none.
+  Looper* GetLooper() const { return m_looper; }
+
+  // The handler's address for messengers: a number that never designates another handler, so a
+  // message for a handler that has been deleted is dropped instead of dereferenced.
+  int GetToken() const { return m_token; }
+
+  // Resolves a token to its live handler, or null.
+  static Handler* FromToken(int token);
+
+ protected:
+  friend class Looper;
+  void SetLooper(Looper* looper) { m_looper = looper; }
+
+ private:
+  String m_name;
+  Looper* m_looper = nullptr;
+  int m_token;
+};
+
+}  // namespace os

@@ -1,0 +1,41 @@
+// os::Messenger: an address (a port, or a handler on its looper) that messages are sent to.
+//
+// The address is resolved when a message is sent, so sending to a looper or handler that is gone
+// fails with an error code and harms nothing.
+#pragma once
+
+#include "core/message.h"
+#include "core/status.h"
+
+namespace os {
+
+class Handler;
+class Looper;
+
+class Messenger {
+ public:
+  Messenger() = default;
+  // The looper or foreign receiver behind a port number.
+  explicit Messenger(int port) : m_port(port) {}
+  // A handler, reached through the looper it belongs to when the message is sent. With a looper
+  // and no handler, the looper itself.
+  explicit Messenger(const Handler* handler, const Looper* looper = nullptr);
+
+  bool IsValid() const;
+  int GetPort() const { return m_port; }
+  int GetHandlerToken() const { return m_token; }
+
+  // Sends a message with only a code, or a copy of a message. Replies are not supported: the
+  // reply argument must be null, otherwise ERR_INVALID and nothing is sent. ERR_NOT_FOUND when
+  // the port or handler no longer exists.
+  status_t SendMessage(int code, Message* reply = nullptr) const;
+  status_t SendMessage(const Message* message, Message* reply = nullptr) const;
+
+  bool operator==(const Messenger& o) const { return m_port == o.m_port && m_token == o.m_token; }
+
+ private:
+  int m_port = -1;
+  int m_token = -1;
+};
+
+}  // namespace os

@@ -1,0 +1,36 @@
+// The process-wide table of ports: numbered addresses that messages are sent to.
+//
+// Every looper owns a port. A port can also stand for something outside this process's loopers
+// (a foreign window of the display, a port a test listens on): whatever receives its messages
+// implements PortSink. Port numbers are positive and never reused while the process runs, so -1
+// and 0 never designate a port and a send to a closed port fails harmlessly.
+#pragma once
+
+#include <memory>
+
+#include "core/message.h"
+#include "core/status.h"
+
+namespace os {
+
+class PortSink {
+ public:
+  virtual ~PortSink() = default;
+  // Called on the sender's thread; must not block for long.
+  virtual void Deliver(Message&& message) = 0;
+};
+
+namespace ports {
+
+// Opens a port with a fresh number (1000 and above) and returns it.
+int Create(std::shared_ptr<PortSink> sink);
+// Opens a port with a chosen number, for foreign windows and tests; ERR_INVALID when the number is
+// not positive or already open.
+status_t CreateAt(int port, std::shared_ptr<PortSink> sink);
+// Closes a port; messages sent to it afterwards give ERR_NOT_FOUND.
+void Delete(int port);
+// Delivers a message to a port; ERR_NOT_FOUND when no such port is open.
+status_t Send(int port, Message message);
+
+}  // namespace ports
+}  // namespace os

@@ -1,0 +1,83 @@
+// The display interface: everything the toolkit needs of a display server, implemented once per
+// backend (headless for tests, X11 for real desktops).
+//
+// A backend reports events by posting messages with the codes below to the event port of the
+// window they concern; window loopers consume them. Every method may be called from any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/codes.h"
+#include "core/geometry.h"
+#include "core/os_string.h"
+
+namespace os {
+
+class Surface;
+
+using NativeWindowId = uint32_t;  // 0 designates no window
+
+// Window flags (os::Window's fourth argument). Bits not listed are accepted and ignored.
+inline constexpr uint32_t WND_DOCK = 0x80;  // borderless strip that reserves its screen edge
+
+struct NativeWindowSpec {
+  String name;
+  String title;
+  Rect frame;                 // screen coordinates, inclusive edges
+  uint32_t flags = 0;
+  uint32_t desktopMask = 0;   // desktops the window shows on; 0xffffffff: all
+  int eventPort = -1;         // where the backend posts this window's events
+  bool popup = false;         // menu popup: no decoration, grabs the pointer, closes on outside press
+};
+
+// Event codes posted by backends. Positions are in window coordinates.
+enum DisplayEvent : int {
+  M_MOUSE_DOWN = M_TOOLKIT_FIRST + 1,  // "where" Point, "buttons" int32 (the button pressed)
+  M_MOUSE_UP,                          // "where" Point, "buttons" int32 (the button released)
+  M_MOUSE_MOVED,                       // "where" Point, "buttons" int32 (buttons held)
+  M_WHEEL_MOVED,                       // "where" Point, "delta" Point (one unit per wheel step)
+  M_EXPOSE,                            // "area" Rect: present again from the backing surface
+  M_DESKTOP_ACTIVATED,                 // "desktop" int32, "active" bool
+  M_SCREEN_CHANGED,                    // "resolution" IPoint
+  M_POPUP_DISMISSED,                   // a popup was closed by an outside press or Escape
+  M_KEY_DOWN,                          // "key" int32 (Unicode code point or one of the KEY_ below)
+};
+
+// Mouse buttons as they arrive in "buttons": 1 is the first (left) button.
+inline constexpr int MOUSE_BUTTON_LEFT = 1;
+inline constexpr int MOUSE_BUTTON_RIGHT = 2;
+inline constexpr int MOUSE_BUTTON_MIDDLE = 3;
+inline constexpr int KEY_ESCAPE = 0x1b;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Screen and desktops. `desktop` is a desktop number; ScreenSize of a desktop that does not exist
+  // gives the active desktop's size.
+  virtual IPoint ScreenSize(int desktop) = 0;
+  virtual int CurrentDesktop() = 0;
+  virtual int DesktopCount() = 0;
+  // Minimizes every normal window of the current desktop.
+  virtual void MinimizeAll() = 0;
+  // False when the display has no window registry to talk to (the registrar manager fails).
+  virtual bool HasRegistrar() = 0;
+
+  // Native windows, created hidden.
+  virtual NativeWindowId CreateWindow(const NativeWindowSpec& spec) = 0;
+  virtual void SetFrame(NativeWindowId id, const Rect& frame) = 0;
+  virtual void SetVisible(NativeWindowId id, bool visible) = 0;
+  virtual void DestroyWindow(NativeWindowId id) = 0;
+  // Copies `area` (window coordinates) of the window's backing surface to the screen.
+  virtual void Present(NativeWindowId id, const Surface& surface, const Rect& area) = 0;
+};
+
+// The display of the process. Opened on first use: the headless or X11 backend as chosen by
+// open_default_display(), unless a test has installed one.
+Display& display();
+// Installs a display (tests); replaces and destroys the previous one.
+void set_display(std::unique_ptr<Display> display);
+bool has_display();
+
+}  // namespace os
