@@ -11,4 +11,9 @@ inline constexpr int M_QUIT = 10000030;
 // consumed by the toolkit's loopers and never reach HandleMessage.
 inline constexpr int M_TOOLKIT_FIRST = 0x7f000000;
 
+// A looper's own sync request, posted by Looper::SyncAll. The loop answers it once its queue has
+// drained and its Idle hook has run; it never reaches DispatchMessage. Posted by anyone else it
+// is consumed and has no effect.
+inline constexpr int M_SYNC_REQUEST = M_TOOLKIT_FIRST + 0x100;
+
 }  // namespace os

@@ -1,6 +1,8 @@
 // os::Handler: an object that receives messages on the loop of the looper it belongs to.
 #pragma once
 
+#include <atomic>
+
 #include "core/os_string.h"
 
 namespace os {
@@ -22,23 +24,25 @@ class Handler {
   const String& GetName() const { return m_name; }
   void SetName(const String& name) { m_name = name; }
 
-  // The looper whose loop delivers this handler's messages; null while it belongs to none.
-  Looper* GetLooper() const { return m_looper; }
+  // The looper whose loop delivers this handler's messages; null while it belongs to none. A
+  // looper belongs to itself.
+  Looper* GetLooper() const { return m_looper.load(); }
 
   // The handler's address for messengers: a number that never designates another handler, so a
   // message for a handler that has been deleted is dropped instead of dereferenced.
   int GetToken() const { return m_token; }
 
-  // Resolves a token to its live handler, or null.
+  // Resolves a token to its live handler, or null. The pointer is safe to use only on the
+  // thread that may delete the handler (normally its looper's loop).
   static Handler* FromToken(int token);
 
- protected:
-  friend class Looper;
-  void SetLooper(Looper* looper) { m_looper = looper; }
-
  private:
+  friend class Looper;
+
   String m_name;
-  Looper* m_looper = nullptr;
+  // Written under the handler table's lock (see handler_table.h); atomic so that GetLooper may be
+  // read from any thread.
+  std::atomic<Looper*> m_looper = nullptr;
   int m_token;
 };
 

@@ -1,4 +1,14 @@
 // os::Looper: a handler with its own message queue and loop, run on a thread of its own.
+//
+// Every message posted to a looper is delivered on its loop, in post order, to its target: the
+// looper itself (target token -1 or the looper's own token) or an attached handler (dropped when
+// that handler has been deleted or moved to another looper meanwhile). An M_QUIT for the looper
+// itself asks OkToQuit and ends the loop when it agrees. Once the loop has ended the looper's port
+// is closed and posting gives ERR_GONE.
+//
+// The destructor closes the port and ends the loop; from another thread it also waits for the
+// loop thread. A subclass whose loop may still run when it is deleted calls Terminate() first
+// in its own destructor, since the loop calls the subclass's overrides.
 #pragma once
 
 #include <condition_variable>
@@ -13,13 +23,16 @@
 
 namespace os {
 
+class LoopQueue;
+
 class Looper : public Handler {
  public:
   explicit Looper(const String& name);
   ~Looper() override;
 
   // Queue a message for this looper (target: the looper itself) or for one of its handlers. The
-  // message is copied; the caller keeps its own. ERR_GONE once the loop has ended.
+  // message is copied; the caller keeps its own. ERR_GONE once the loop has ended, ERR_INVALID
+  // for a target that does not belong to this looper (a null target means the looper itself).
   status_t PostMessage(int code);
   status_t PostMessage(const Message* message);
   status_t PostMessage(int code, Handler* target);
@@ -28,7 +41,8 @@ class Looper : public Handler {
   // Asked when an M_QUIT reaches the looper itself; true ends the loop. The default agrees.
   virtual bool OkToQuit();
 
-  // Handlers attached to this looper receive the messages addressed to them on its loop.
+  // Handlers attached to this looper receive the messages addressed to them on its loop. Adding a
+  // handler that belongs to another looper moves it; a looper itself cannot be added.
   void AddHandler(Handler* handler);
   void RemoveHandler(Handler* handler);
 
@@ -37,7 +51,7 @@ class Looper : public Handler {
   bool IsLoopThread() const;
   bool IsRunning() const;
 
-  // Starts the loop on a thread of its own (no-op when it already runs).
+  // Starts the loop on a thread of its own (no-op when it already runs or has ended).
   void StartThread();
   // Ends the loop without asking OkToQuit and waits for it (not from the loop's own thread).
   void Terminate();
@@ -46,29 +60,36 @@ class Looper : public Handler {
 
   // Waits until every looper of the process has worked off what was queued before the call,
   // including what those messages queue in turn, and has run its Idle hook (a window paints
-  // and presents there). Returns false when that took longer than `timeout_ms`.
+  // and presents there). Returns false when that took longer than `timeout_ms`. Called on a
+  // loop thread, it leaves out that thread's own looper, which cannot answer while it waits.
   static bool SyncAll(int timeout_ms = 10000);
 
  protected:
   // Runs the loop on the calling thread until it ends.
   void RunLoop();
   // Delivers one message to its handler (the looper or an attached handler). Overridden by loopers
-  // that consume toolkit codes of their own before the message reaches HandleMessage.
+  // that consume toolkit codes of their own before the message reaches HandleMessage. The base
+  // drops toolkit codes (>= M_TOOLKIT_FIRST) and hands everything else to HandleMessage.
   virtual void DispatchMessage(Message* message, Handler* target);
   // Called on the loop thread whenever the queue has drained.
   virtual void Idle() {}
   // Called on the loop thread once the loop has ended, before WaitForExit returns.
   virtual void LoopEnded() {}
+  // Ends the loops of every other looper that runs one and waits for them (Application::Run).
+  static void TerminateOthers(const Looper* keep);
 
  private:
-  class Queue;
-  void EndLoop();
-  bool Sync(int timeout_ms);
+  friend class Handler;
 
-  std::shared_ptr<Queue> m_queue;
+  void Loop();
+  void Deliver(Message* message);
+
+  // Shared with the port's sink and the looper registry, so that a message sent while the looper
+  // is being destroyed meets a closed queue instead of freed memory.
+  std::shared_ptr<LoopQueue> m_queue;
   int m_port;
   std::thread m_thread;
-  std::thread::id m_loopThread;
+  // Guarded by the handler table's lock (handler_table.h).
   std::vector<Handler*> m_handlers;
 };
 

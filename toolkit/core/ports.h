@@ -25,11 +25,17 @@ namespace ports {
 // Opens a port with a fresh number (1000 and above) and returns it.
 int Create(std::shared_ptr<PortSink> sink);
 // Opens a port with a chosen number, for foreign windows and tests; ERR_INVALID when the number is
-// not positive or already open.
+// not positive, already open, or one that Create handed out before (those are never reused). A
+// number chosen earlier and closed since may be opened again. A null sink gives ERR_INVALID (and
+// Create returns ERR_INVALID for one).
 status_t CreateAt(int port, std::shared_ptr<PortSink> sink);
-// Closes a port; messages sent to it afterwards give ERR_NOT_FOUND.
+// Closes a port; messages sent to it afterwards give ERR_NOT_FOUND. Closing a closed or unknown
+// port does nothing.
 void Delete(int port);
-// Delivers a message to a port; ERR_NOT_FOUND when no such port is open.
+// True while the port is open.
+bool Exists(int port);
+// Delivers a message to a port (the sink runs on the calling thread, outside the table's lock);
+// ERR_NOT_FOUND when no such port is open.
 status_t Send(int port, Message message);
 
 }  // namespace ports

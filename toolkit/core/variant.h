@@ -19,7 +19,10 @@ class Variant {
   Variant(const char* v) : m_value(String(v)) {}
 
   // Conversions: numbers convert to each other, a string is true when it is not empty and a
-  // number when it parses as one (0 otherwise).
+  // number when it parses as one (0 otherwise). Doubles convert to integers by truncation,
+  // saturating at the int64 range (NaN gives 0); AsInt32 keeps the low 32 bits of AsInt64. As
+  // text, a bool is "1" or "0" and a number its shortest exact decimal form. Surrounding white
+  // space and a leading '+' are accepted when parsing.
   bool AsBool() const;
   int AsInt32() const { return static_cast<int>(AsInt64()); }
   int64_t AsInt64() const;

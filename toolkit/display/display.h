@@ -74,10 +74,16 @@ class Display {
 };
 
 // The display of the process. Opened on first use: the headless or X11 backend as chosen by
-// open_default_display(), unless a test has installed one.
+// open_default_display(), unless a test has installed one. Throws errno_exception (ENODEV) when
+// none is installed and the program links no default backend.
 Display& display();
 // Installs a display (tests); replaces and destroys the previous one.
 void set_display(std::unique_ptr<Display> display);
 bool has_display();
+
+// Opens the backend of a real session. Defined by the library that the program links to choose
+// its backend (os_default_display); weak, so that tests that install their own display need not
+// link it. Called at most once at a time, under display()'s lock: it must not call display().
+__attribute__((weak)) std::unique_ptr<Display> open_default_display();
 
 }  // namespace os

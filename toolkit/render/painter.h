@@ -2,7 +2,11 @@
 //
 // Coordinates are surface pixels; a primitive with integer coordinates sets exactly the pixels its
 // inclusive edges name (a line from (x0, y) to (x1, y) sets pixels x0..x1 of row y). Fractional
-// coordinates are truncated toward zero.
+// coordinates are truncated toward zero; coordinates are clamped to +-2^29 and a NaN coordinate
+// draws nothing, so no value can make a primitive crash or run long.
+//
+// Lines, rectangles and frames are drawn in the current mode; unknown modes draw as DM_COPY.
+// DM_OVER skips a colour whose alpha is 0 as it skips such image pixels.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +14,7 @@
 #include "core/color.h"
 #include "core/geometry.h"
 #include "core/os_string.h"
+#include "render/pixel_rect.h"
 
 namespace os {
 
@@ -23,7 +28,12 @@ enum drawing_mode {
   DM_BLEND = 4,   // colours and image pixels are blended by their alpha over what is there
 };
 
-// Frame styles for DrawFrame.
+// Frame styles for DrawFrame. A frame is drawn as rings from the outside in: each ring has a top
+// and left edge in one colour and a bottom and right edge in another; the bottom-right colour owns
+// the top-right and bottom-left corners. Raised (also the look when no look bit is set): outer
+// ring shine / dark, inner ring light / shadow. Recessed: outer shadow / shine, inner dark / light.
+// FRAME_THIN keeps only the outer ring; FRAME_FLAT is one ring in shadow all round (it wins over
+// the others, and recessed wins over raised). The inside is filled with `fill`.
 enum frame_style {
   FRAME_THIN = 0x01,         // one-pixel edges instead of two
   FRAME_TRANSPARENT = 0x02,  // edges only, the inside is left alone
@@ -59,23 +69,34 @@ class Painter {
   void SetMode(int mode) { m_mode = mode; }
   int Mode() const { return m_mode; }
 
+  // Both ends are set. Horizontal and vertical lines are spans; any other line sets one pixel per
+  // column (mostly horizontal) or per row (mostly vertical), the one nearest the ideal line with
+  // halves rounded toward `to`, as Bresenham's algorithm picks them.
   void DrawLine(Point from, Point to, Color32_s color);
   void FillRect(const Rect& rect, Color32_s color);
   void DrawFrame(const Rect& rect, uint32_t style, const FrameColors& colors);
   // Draws UTF-8 text with Pango in `font` (a Pango font description such as "Sans 9"), clipped to
   // `rect`, ending in an ellipsis where it does not fit unless DTF_NO_ELLIPSIS. Glyphs are always
-  // blended over what is there.
+  // blended over what is there. The text is one line (line breaks show as glyphs); invalid UTF-8
+  // is shown as replacement characters and NUL bytes are dropped.
   void DrawText(const Rect& rect, const String& text, uint32_t flags, Color32_s color,
                 const String& font);
   // Size in pixels that DrawText would need for one line of `text`.
   static IPoint TextExtent(const String& text, const String& font);
   // Draws `src` (non-premultiplied 0xAARRGGBB pixels, `srcStride` pixels a row) with its top left
-  // corner at `at`, in the current mode.
+  // corner at `at`, in the current mode (DM_INVERT draws images as DM_OVER). Nothing is drawn for
+  // a null `src`, an empty size or a stride below the width.
   void DrawImage(const uint32_t* src, int width, int height, int srcStride, Point at);
 
  private:
+  // A span of row `y` from x0 to x1 and a span of column `x` from y0 to y1, in the current mode,
+  // clipped; the ends may come in either order.
+  void HSpan(int x0, int x1, int y, uint32_t color);
+  void VSpan(int x, int y0, int y1, uint32_t color);
+  void FillPixels(const PixelRect& rect, uint32_t color);
+
   Surface& m_surface;
-  Rect m_clip;
+  PixelRect m_clip;
   int m_mode = DM_COPY;
 };
 

@@ -1,5 +1,12 @@
 // os::Surface: a 32-bit backing surface (cairo image surface, native 0xAARRGGBB pixels) that a
 // window's views paint into and that backends present from.
+//
+// Pixel model: every word holds exactly what was drawn, in the toolkit's non-premultiplied
+// 0xAARRGGBB layout (Color32_s::Pack), so GetPixel returns what DM_COPY wrote, alpha included.
+// Cairo reads the same memory as premultiplied ARGB32; for opaque pixels, which is what a window's
+// backing surface holds, the two readings agree. The Painter therefore never lets cairo draw onto
+// the surface itself: text is rendered by cairo into a scratch surface and composited here in the
+// non-premultiplied model.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +20,10 @@ namespace os {
 
 class Surface {
  public:
+  // Sizes are clamped to 0..kMaxSide; throws errno_exception (ENOMEM) when the memory cannot be had.
+  static constexpr int kMaxSide = 32767;  // the largest cairo image surface
+
+  // A new surface is transparent black.
   Surface(int width, int height);
   ~Surface();
   Surface(const Surface&) = delete;
@@ -26,6 +37,7 @@ class Surface {
   uint32_t* Row(int y) { return m_pixels + static_cast<size_t>(y) * m_stride; }
   const uint32_t* Row(int y) const { return m_pixels + static_cast<size_t>(y) * m_stride; }
   int Stride() const { return m_stride; }  // in pixels
+  // Transparent black (0, 0, 0, 0) outside the surface.
   Color32_s GetPixel(int x, int y) const;
 
   // For cairo and Pango drawing: flush before touching pixels directly after cairo drew, and

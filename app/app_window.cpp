@@ -1,0 +1,128 @@
+// AppWindow: construction, placement, desktop switches and message dispatch of the dock.
+#include "app/app_window.h"
+
+#include <memory>
+
+#include "app/app_messages.h"
+#include "app/load_image.h"
+#include "background/dock_view.h"
+#include "core/application.h"
+#include "gui/hlayout_node.h"
+#include "gui/image_button.h"
+#include "gui/separator.h"
+#include "platform/desktop.h"
+#include "platform/event.h"
+#include "platform/registrar_manager.h"
+#include "windowlist/window_messages.h"
+#include "windowlist/window_view.h"
+
+namespace {
+
+constexpr int ACTIVE_DESKTOP_NUMBER = 9999;
+constexpr int DOCK_HEIGHT = 31;
+constexpr uint32_t WINDOW_FLAGS = 0x80;         // a dock strip
+constexpr uint32_t WINDOW_DESKTOP_MASK = 0xFFFFFFFF;  // on every desktop
+
+}  // namespace
+
+class AppWindow::_Private {
+ public:
+  _Private() {
+    pcRegistrar = nullptr;
+    try {
+      pcRegistrar = os::RegistrarManager::Get();
+    } catch (...) {
+      // Without a registrar the dock still works; nothing reads the manager afterwards.
+    }
+    pcDesktop = new os::Desktop(ACTIVE_DESKTOP_NUMBER);
+  }
+
+  // The dock owns its desktop handle, event and registrar reference; they go with the window.
+  ~_Private() {
+    delete pcEvent;
+    delete pcDesktop;
+    if (pcRegistrar != nullptr) pcRegistrar->Put();
+  }
+
+  // The bottom 31 rows of the active desktop's screen, across its full width. The resolution is
+  // asked afresh each time, so a switch to a desktop of another size moves the strip.
+  os::Rect _GetDockFrame() {
+    if (pcDesktop == nullptr) return os::Rect(0, 0, 0, 0);
+    const os::IPoint cResolution = pcDesktop->GetResolution();
+    return os::Rect(0, float(cResolution.y - DOCK_HEIGHT), float(cResolution.x - 1),
+                    float(cResolution.y - 1));
+  }
+
+  os::Desktop* pcDesktop = nullptr;
+  os::RegistrarManager* pcRegistrar = nullptr;
+  os::ImageButton* pcDesktopButton = nullptr;
+  os::Separator* pcSeparator = nullptr;
+  WindowView* pcWindowView = nullptr;
+  os::Event* pcEvent = nullptr;
+};
+
+AppWindow::AppWindow()
+    : os::Window(os::Rect(), "tarvo_win", "Tarvo", WINDOW_FLAGS, WINDOW_DESKTOP_MASK) {
+  m = new _Private();
+  try {
+    os::HLayoutNode* pcRootNode = new os::HLayoutNode("pcRootNode", 1.0f, nullptr, nullptr);
+    // The background is made with the bounds the window has before it is placed; it follows every
+    // later change of the frame by its resize mask.
+    DockView* pcRootView = new DockView(GetBounds(), "pcRootView", pcRootNode, 0xF, 0x4);
+    AddChild(pcRootView, false);
+
+    std::unique_ptr<os::Message> pcMinimizeAll(new os::Message(MSG_MINIMIZE_ALL));
+    os::BitmapImage* pcIcon = LoadImage("desktop.png");
+    // Held here until the layout takes them, so that a failure on the way releases them.
+    std::unique_ptr<os::ImageButton> pcDesktopButton(
+        new os::ImageButton(os::Rect(), "desktop_button", "", pcMinimizeAll.release(), pcIcon, 4,
+                            false, false, false, 0x5, 0x7));
+    std::unique_ptr<os::Separator> pcSeparator(new os::Separator(os::Rect(), "", 1, 0x5, 0x17));
+    std::unique_ptr<WindowView> pcWindowView(new WindowView());
+
+    pcRootNode->AddChild(m->pcDesktopButton = pcDesktopButton.release(), 0.0f);
+    pcRootNode->AddChild(m->pcSeparator = pcSeparator.release(), 0.0f);
+    pcRootNode->AddChild(m->pcWindowView = pcWindowView.release(), 1.0f);
+
+    SetFrame(m->_GetDockFrame(), true);
+    pcRootView->InvalidateLayout();
+
+    m->pcEvent = new os::Event();
+    m->pcEvent->SetToRemote("os/Window/", -1);
+    m->pcEvent->SetMonitorEnabled(true, this, MSG_WINDOW_EVENT);
+  } catch (...) {
+    // Views already added go with the window's view tree; the record goes here.
+    delete m;
+    throw;
+  }
+}
+
+AppWindow::~AppWindow() { delete m; }
+
+int AppWindow::GetDesktop() { return m->pcDesktop->GetDesktop(); }
+
+void AppWindow::DesktopActivated(int /*nDesktop*/, bool /*bActive*/) {
+  if (m->pcDesktop != nullptr) delete m->pcDesktop;
+  m->pcDesktop = new os::Desktop(ACTIVE_DESKTOP_NUMBER);
+  SetFrame(m->_GetDockFrame(), true);
+  m->pcWindowView->UpdateWindowView();
+}
+
+void AppWindow::HandleMessage(os::Message* pcMessage) {
+  switch (pcMessage->GetCode()) {
+    case MSG_MINIMIZE_ALL:
+      m->pcDesktop->MinimizeAll();
+      break;
+    case MSG_WINDOW_EVENT:
+      m->pcWindowView->UpdateWindowView(pcMessage);
+      break;
+    default:
+      os::Window::HandleMessage(pcMessage);
+      break;
+  }
+}
+
+bool AppWindow::OkToQuit() {
+  os::Application::GetInstance()->PostMessage(QUIT_REQUEST);
+  return true;
+}

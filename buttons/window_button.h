@@ -1,0 +1,71 @@
+// WindowButton: the dock's button for one window of the registry, and its duplication.
+//
+// The window list keeps one master per window; masters carry the window's state and are never
+// placed in a view. The row shows duplicates made by Duplicate(), which hold their own images and
+// their own copy of the click message, so that deleting a master leaves its duplicates intact.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/geometry.h"
+#include "core/os_string.h"
+#include "gui/button.h"
+
+namespace os {
+class BitmapImage;
+class Message;
+}  // namespace os
+
+// The resize mask (follow left and top: 5) and the flags (7) with which every window button is made.
+inline constexpr uint32_t WINDOW_BUTTON_RESIZE_MASK = 5;
+inline constexpr uint32_t WINDOW_BUTTON_FLAGS = 7;
+
+class WindowButton : public os::Button {
+ public:
+  // Frame, view name, label, click message (taken by the button), resize mask and flags, all
+  // passed to os::Button unchanged.
+  WindowButton(os::Rect cFrame, const os::String& cName, const os::String& cLabel,
+               os::Message* pcMessage, uint32_t nResizeMask, uint32_t nFlags);
+  ~WindowButton() override;
+
+  // (20, 40) as the smallest size; unlimited in both directions as the largest.
+  os::Point GetPreferredSize(bool bLargest) const override;
+
+  // The window's 24 x 24 icon, or null; the button keeps it.
+  os::BitmapImage* GetImage() const;
+  // The icon as drawn while the window is minimized: a copy of the icon through the toolkit's
+  // IMAGE_FILTER_INACTIVE filter (desaturated to grey and faded to half its alpha), which reads as
+  // "not on screen" at 24 x 24. Null exactly when GetImage() is null.
+  const os::BitmapImage* GetMinimizedImage() const;
+  // Takes a new 24 x 24 icon, releases the two images it replaces and derives the minimized image
+  // from the new icon. A null icon leaves the button without images.
+  void SetImage(std::unique_ptr<os::BitmapImage> pcImage);
+
+  // The window's message port, where its requests go; NO_WINDOW_PORT until set.
+  int GetMsgPort() const;
+  void SetMsgPort(int nPort);
+  bool GetMinimized() const;
+  void SetMinimized(bool bMinimized);
+  // The desktops the window is on: bit n for desktop n.
+  uint32_t GetDesktopMask() const;
+  void SetDesktopMask(uint32_t nMask);
+  // The window's id in the registry, the key of the window list.
+  os::String GetID() const;
+  void SetID(os::String cID);
+  os::String GetTitle() const;
+  // Stores the title and makes it the button's label.
+  void SetTitle(os::String cTitle);
+
+  // True when the window is on one of the desktops in `nDesktopMask`; minimized windows count.
+  bool GetVisible(uint32_t nDesktopMask) const;
+
+  // A new button for the same window: same frame, name, label, a copy of the click message with the
+  // same target, its own copy of the icon, and the same port, id, title, minimized flag and mask.
+  // The menu is not copied. The caller owns the result.
+  std::unique_ptr<WindowButton> Duplicate();
+
+ private:
+  class _Private;
+  std::unique_ptr<_Private> m;
+};

@@ -1,0 +1,28 @@
+// WindowButton::_Private: the state of one window button, shared by the button's source files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "buttons/window_button.h"
+#include "core/os_string.h"
+#include "images/bitmap_image.h"
+#include "windowlist/window_messages.h"
+
+namespace os {
+class Menu;
+}
+
+class WindowButton::_Private {
+ public:
+  // The context menu, made on the first press that asks for it and kept for the button's life.
+  os::Menu* pcMenu = nullptr;
+  // Both images are set or both are null; they change only together, in SetImage.
+  std::unique_ptr<os::BitmapImage> pcImage;
+  std::unique_ptr<os::BitmapImage> pcMinimizedImage;
+  os::String cID;
+  os::String cTitle;  // kept equal to the button's label by SetTitle
+  bool bMinimized = false;
+  int32_t nMsgPort = NO_WINDOW_PORT;
+  uint32_t nDesktopMask = 0;
+};

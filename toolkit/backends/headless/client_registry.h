@@ -1,0 +1,38 @@
+// os::headless::ClientRegistry: the headless screen's window registry of client windows, which
+// publishes every change under the remote event "os/Window/".
+//
+// Not thread-safe: HeadlessDisplay guards it with its lock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/status.h"
+#include "platform/window_notification.h"
+
+namespace os::headless {
+
+class ClientRegistry {
+ public:
+  // ERR_INVALID when the id is registered already; nothing is published then.
+  status_t Register(const RegistryEntry& window);
+  // Replaces the entry with the same id and publishes an update, whose "icon_changed" tells whether
+  // the icon handle changed. ERR_NOT_FOUND for an id that is not registered.
+  status_t Update(const RegistryEntry& window);
+  status_t Unregister(const String& id);
+  // Minimizes every window that is not minimized yet and whose desktop mask shares a bit with
+  // `desktopMask`, publishing an update for each; returns how many changed.
+  int MinimizeOn(uint32_t desktopMask);
+
+  std::optional<RegistryEntry> Find(const String& id) const;
+  // In the order of registration.
+  const std::vector<RegistryEntry>& Entries() const { return m_entries; }
+
+ private:
+  std::vector<RegistryEntry>::iterator Locate(const String& id);
+
+  std::vector<RegistryEntry> m_entries;
+};
+
+}  // namespace os::headless

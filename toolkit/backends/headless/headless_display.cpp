@@ -1,0 +1,256 @@
+// The headless display: screen state behind one lock, events out through the windows' ports.
+#include "backends/headless/headless_display.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/ports.h"
+#include "platform/remote_events.h"
+
+namespace os::headless {
+namespace {
+
+constexpr int kMaxDesktops = 1024;
+constexpr IPoint kDefaultResolution{1024, 768};
+
+uint32_t MaskOf(int desktop) { return 1u << (desktop & 31); }
+
+}  // namespace
+
+HeadlessDisplay::HeadlessDisplay() : m_resolutions(4, kDefaultResolution) {}
+
+IPoint HeadlessDisplay::ScreenSize(int desktop) {
+  std::lock_guard lock(m_mutex);
+  const bool known = desktop >= 0 && desktop < static_cast<int>(m_resolutions.size());
+  return m_resolutions[known ? desktop : m_current];
+}
+
+int HeadlessDisplay::CurrentDesktop() {
+  std::lock_guard lock(m_mutex);
+  return m_current;
+}
+
+int HeadlessDisplay::DesktopCount() {
+  std::lock_guard lock(m_mutex);
+  return static_cast<int>(m_resolutions.size());
+}
+
+void HeadlessDisplay::MinimizeAll() {
+  std::lock_guard lock(m_mutex);
+  ++m_minimizeAllCalls;
+  m_registry.MinimizeOn(MaskOf(m_current));
+}
+
+bool HeadlessDisplay::HasRegistrar() {
+  std::lock_guard lock(m_mutex);
+  return m_registrar;
+}
+
+NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSpec& spec) {
+  std::lock_guard lock(m_mutex);
+  return m_stack.Create(spec).Id();
+}
+
+void HeadlessDisplay::SetFrame(NativeWindowId id, const Rect& frame) {
+  std::lock_guard lock(m_mutex);
+  if (NativeWindow* w = m_stack.Find(id)) w->SetFrame(frame);
+}
+
+void HeadlessDisplay::SetVisible(NativeWindowId id, bool visible) {
+  std::lock_guard lock(m_mutex);
+  NativeWindow* w = m_stack.Find(id);
+  if (!w) return;
+  w->SetVisible(visible);
+  if (visible) m_stack.Raise(id);
+}
+
+void HeadlessDisplay::DestroyWindow(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  m_stack.Remove(id);
+  if (m_grab == id) m_grab = 0;
+}
+
+void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
+  std::lock_guard lock(m_mutex);
+  if (NativeWindow* w = m_stack.Find(id)) w->Present(surface, area);
+}
+
+void HeadlessDisplay::CheckDesktop(int desktop) const {
+  if (desktop < 0 || desktop >= static_cast<int>(m_resolutions.size())) {
+    throw std::out_of_range("desktop " + std::to_string(desktop) + " does not exist (there are " +
+                            std::to_string(m_resolutions.size()) + ")");
+  }
+}
+
+void HeadlessDisplay::SetDesktopCount(int count) {
+  if (count < 1 || count > kMaxDesktops) {
+    throw std::out_of_range("a screen has 1 to " + std::to_string(kMaxDesktops) + " desktops, not " +
+                            std::to_string(count));
+  }
+  std::lock_guard lock(m_mutex);
+  m_resolutions.resize(count, m_resolutions.front());
+  if (m_current >= count) m_current = count - 1;
+}
+
+void HeadlessDisplay::SetResolution(int desktop, const IPoint& size) {
+  if (size.x < 0 || size.y < 0) throw std::out_of_range("a resolution cannot be negative");
+  std::lock_guard lock(m_mutex);
+  CheckDesktop(desktop);
+  m_resolutions[desktop] = size;
+}
+
+void HeadlessDisplay::ChangeResolution(const IPoint& size) {
+  if (size.x < 0 || size.y < 0) throw std::out_of_range("a resolution cannot be negative");
+  std::lock_guard lock(m_mutex);
+  m_resolutions[m_current] = size;
+  Message m(M_SCREEN_CHANGED);
+  m.AddIPoint("resolution", size);
+  Broadcast(m);
+}
+
+void HeadlessDisplay::SwitchDesktop(int desktop) {
+  std::lock_guard lock(m_mutex);
+  CheckDesktop(desktop);
+  m_current = desktop;
+  for (const auto& w : m_stack.Windows()) {
+    Message m(M_DESKTOP_ACTIVATED);
+    m.AddInt32("desktop", desktop);
+    m.AddBool("active", (w->Spec().desktopMask & MaskOf(desktop)) != 0);
+    ports::Send(w->Spec().eventPort, std::move(m));
+  }
+}
+
+void HeadlessDisplay::SetRegistrar(bool available) {
+  std::lock_guard lock(m_mutex);
+  m_registrar = available;
+}
+
+int HeadlessDisplay::MinimizeAllCount() {
+  std::lock_guard lock(m_mutex);
+  return m_minimizeAllCalls;
+}
+
+void HeadlessDisplay::Broadcast(const Message& message) const {
+  for (const auto& w : m_stack.Windows()) ports::Send(w->Spec().eventPort, message);
+}
+
+NativeWindowId HeadlessDisplay::Pointer(int code, const Point& screen, int buttons) {
+  std::lock_guard lock(m_mutex);
+  NativeWindow* target = nullptr;
+  if (code == M_MOUSE_DOWN) {
+    NativeWindow* popup = m_stack.TopVisible(true);
+    if (popup && !popup->Contains(screen)) {
+      ports::Send(popup->Spec().eventPort, Message(M_POPUP_DISMISSED));
+      return popup->Id();
+    }
+    target = m_stack.TopAt(screen);
+    m_grab = target ? target->Id() : 0;
+  } else {
+    target = m_grab ? m_stack.Find(m_grab) : nullptr;
+    if (!target) target = m_stack.TopAt(screen);
+    if (code == M_MOUSE_UP) m_grab = 0;
+  }
+  if (!target) return 0;
+  Message m(code);
+  m.AddPoint("where", screen - target->Frame().LeftTop());
+  m.AddInt32("buttons", buttons);
+  ports::Send(target->Spec().eventPort, std::move(m));
+  return target->Id();
+}
+
+NativeWindowId HeadlessDisplay::Key(int key) {
+  std::lock_guard lock(m_mutex);
+  if (NativeWindow* popup = m_stack.TopVisible(true); popup && key == KEY_ESCAPE) {
+    ports::Send(popup->Spec().eventPort, Message(M_POPUP_DISMISSED));
+    return popup->Id();
+  }
+  NativeWindow* target = m_stack.TopVisible(true);
+  if (!target) target = m_stack.TopVisible(false);
+  if (!target) return 0;
+  Message m(M_KEY_DOWN);
+  m.AddInt32("key", key);
+  ports::Send(target->Spec().eventPort, std::move(m));
+  return target->Id();
+}
+
+status_t HeadlessDisplay::PostTo(NativeWindowId id, const Message& message) {
+  std::lock_guard lock(m_mutex);
+  NativeWindow* w = m_stack.Find(id);
+  return w ? ports::Send(w->Spec().eventPort, message) : ERR_NOT_FOUND;
+}
+
+NativeWindow& HeadlessDisplay::Known(NativeWindowId id) const {
+  NativeWindow* w = m_stack.Find(id);
+  if (!w) throw std::out_of_range("no headless window with id " + std::to_string(id));
+  return *w;
+}
+
+NativeWindowId HeadlessDisplay::FindWindow(const String& name) {
+  std::lock_guard lock(m_mutex);
+  NativeWindow* w = m_stack.FindByName(name);
+  return w ? w->Id() : 0;
+}
+
+std::vector<NativeWindowId> HeadlessDisplay::Windows() {
+  std::lock_guard lock(m_mutex);
+  std::vector<NativeWindowId> ids;
+  for (const auto& w : m_stack.Windows()) ids.push_back(w->Id());
+  return ids;
+}
+
+NativeWindowSpec HeadlessDisplay::Spec(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  return Known(id).Spec();
+}
+
+bool HeadlessDisplay::IsVisible(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  return Known(id).IsVisible();
+}
+
+Pixmap HeadlessDisplay::Pixels(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  return Known(id).Image();
+}
+
+std::vector<Rect> HeadlessDisplay::PresentedAreas(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  return Known(id).PresentedAreas();
+}
+
+void HeadlessDisplay::ClearPresentedAreas(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  Known(id).ClearPresentedAreas();
+}
+
+status_t HeadlessDisplay::RegisterWindow(const RegistryEntry& window) {
+  std::lock_guard lock(m_mutex);
+  return m_registry.Register(window);
+}
+
+status_t HeadlessDisplay::UpdateWindow(const RegistryEntry& window) {
+  std::lock_guard lock(m_mutex);
+  return m_registry.Update(window);
+}
+
+status_t HeadlessDisplay::UnregisterWindow(const String& id) {
+  std::lock_guard lock(m_mutex);
+  return m_registry.Unregister(id);
+}
+
+std::optional<RegistryEntry> HeadlessDisplay::Client(const String& id) {
+  std::lock_guard lock(m_mutex);
+  return m_registry.Find(id);
+}
+
+std::vector<RegistryEntry> HeadlessDisplay::Clients() {
+  std::lock_guard lock(m_mutex);
+  return m_registry.Entries();
+}
+
+void HeadlessDisplay::PublishRaw(const Message& notification) {
+  std::lock_guard lock(m_mutex);
+  remote_events::Publish(WINDOW_REGISTRY_EVENT, notification);
+}
+
+}  // namespace os::headless

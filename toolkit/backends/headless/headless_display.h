@@ -1,0 +1,101 @@
+// os::headless::HeadlessDisplay: an in-memory display server for tests — desktops, native windows
+// that keep what was presented to them, a pointer, and a window registry of client windows.
+//
+// Every method is thread-safe. Events are posted to windows' event ports, and registry
+// notifications published, while the display's lock is held, so that they arrive in the order of
+// the changes they report. Lock order: display, then remote event broker, then the core's tables
+// and queues; nothing calls back into the display from there.
+//
+// Methods that take a window id ignore ids they do not know, as a display server ignores requests
+// for windows that are gone. Tests normally use it through os::headless::Driver.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "backends/headless/client_registry.h"
+#include "backends/headless/pixmap.h"
+#include "backends/headless/window_stack.h"
+#include "core/message.h"
+#include "display/display.h"
+
+namespace os::headless {
+
+class HeadlessDisplay : public Display {
+ public:
+  // 4 desktops of 1024 x 768, desktop 0 current, with a registry.
+  HeadlessDisplay();
+
+  // Display.
+  IPoint ScreenSize(int desktop) override;
+  int CurrentDesktop() override;
+  int DesktopCount() override;
+  // Minimizes the registry's windows on the current desktop (an update notification for each
+  // window it changes) and counts the call.
+  void MinimizeAll() override;
+  bool HasRegistrar() override;
+  NativeWindowId CreateWindow(const NativeWindowSpec& spec) override;
+  void SetFrame(NativeWindowId id, const Rect& frame) override;
+  // Showing a window raises it above the others.
+  void SetVisible(NativeWindowId id, bool visible) override;
+  void DestroyWindow(NativeWindowId id) override;
+  void Present(NativeWindowId id, const Surface& surface, const Rect& area) override;
+
+  // Desktops. A desktop number outside 0 .. count-1 throws std::out_of_range; so does a count
+  // outside 1 .. 1024 or a negative resolution.
+  void SetDesktopCount(int count);
+  void SetResolution(int desktop, const IPoint& size);
+  // Changes the current desktop's resolution and posts M_SCREEN_CHANGED to every window.
+  void ChangeResolution(const IPoint& size);
+  // Makes `desktop` current and posts M_DESKTOP_ACTIVATED to every window, "active" telling whether
+  // the window's desktop mask holds bit desktop & 31.
+  void SwitchDesktop(int desktop);
+  void SetRegistrar(bool available);
+  int MinimizeAllCount();
+
+  // Input. A press goes to the topmost visible window under the screen point and grabs the pointer
+  // for it: moves and the release go to the same window until the release. While a popup is
+  // visible, a press outside it posts M_POPUP_DISMISSED to the popup instead. Positions arrive in
+  // the receiving window's coordinates. Returns the receiving window, 0 for none.
+  NativeWindowId Pointer(int code, const Point& screen, int buttons);
+  // Escape with a popup visible dismisses the popup; any other key goes to the topmost visible
+  // popup, or else the topmost visible window, as M_KEY_DOWN.
+  NativeWindowId Key(int key);
+  // Posts any message to a window's event port; ERR_NOT_FOUND for an unknown window.
+  status_t PostTo(NativeWindowId id, const Message& message);
+
+  // What the windows hold. Unknown ids throw std::out_of_range.
+  NativeWindowId FindWindow(const String& name);
+  std::vector<NativeWindowId> Windows();  // bottom to top
+  NativeWindowSpec Spec(NativeWindowId id);  // frame as it stands now
+  bool IsVisible(NativeWindowId id);
+  Pixmap Pixels(NativeWindowId id);
+  std::vector<Rect> PresentedAreas(NativeWindowId id);
+  void ClearPresentedAreas(NativeWindowId id);
+
+  // The registry (see ClientRegistry).
+  status_t RegisterWindow(const RegistryEntry& window);
+  status_t UpdateWindow(const RegistryEntry& window);
+  status_t UnregisterWindow(const String& id);
+  std::optional<RegistryEntry> Client(const String& id);
+  std::vector<RegistryEntry> Clients();
+  // Publishes a notification as it is, whatever it holds.
+  void PublishRaw(const Message& notification);
+
+ private:
+  void CheckDesktop(int desktop) const;
+  NativeWindow& Known(NativeWindowId id) const;
+  void Broadcast(const Message& message) const;
+
+  std::mutex m_mutex;
+  std::vector<IPoint> m_resolutions;
+  int m_current = 0;
+  bool m_registrar = true;
+  int m_minimizeAllCalls = 0;
+  NativeWindowId m_grab = 0;
+  WindowStack m_stack;
+  ClientRegistry m_registry;
+};
+
+}  // namespace os::headless

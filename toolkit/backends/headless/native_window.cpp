@@ -1,0 +1,51 @@
+// A headless native window: its frame, visibility and presented pixels.
+#include "backends/headless/native_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/surface.h"
+
+namespace os::headless {
+namespace {
+
+// Larger frames are accepted but shown only up to this size, so that a bogus frame cannot make
+// the screen allocate gigabytes.
+constexpr int kMaxSide = 16384;
+
+// Pixels from one inclusive edge to the other; 0 for empty, inverted or NaN spans.
+int Span(float from, float to) {
+  const double d = std::round(static_cast<double>(to) - static_cast<double>(from)) + 1.0;
+  if (!(d > 0.0)) return 0;
+  return static_cast<int>(std::min(d, static_cast<double>(kMaxSide)));
+}
+
+}  // namespace
+
+NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSpec& spec)
+    : m_id(id), m_spec(spec) {
+  SetFrame(spec.frame);
+}
+
+void NativeWindow::SetFrame(const Rect& frame) {
+  m_spec.frame = frame;
+  m_image.Resize(Span(frame.left, frame.right), Span(frame.top, frame.bottom));
+}
+
+bool NativeWindow::Contains(const Point& screen) const {
+  return m_visible && m_spec.frame.DoIntersect(screen);
+}
+
+void NativeWindow::Present(const Surface& surface, const Rect& area) {
+  m_presented.push_back(area);
+  const PixelBox box = PixelBox::Cut(area, std::min(m_image.width, surface.Width()),
+                                     std::min(m_image.height, surface.Height()));
+  if (box.IsEmpty()) return;
+  for (int y = box.y0; y <= box.y1; ++y) {
+    const uint32_t* row = surface.Row(y);
+    std::copy(row + box.x0, row + box.x1 + 1,
+              m_image.pixels.begin() + static_cast<ptrdiff_t>(y) * m_image.width + box.x0);
+  }
+}
+
+}  // namespace os::headless

@@ -1,0 +1,45 @@
+// The X atoms the backend uses, declared once in one table and interned together at start-up.
+#pragma once
+
+#include <xcb/xcb.h>
+
+namespace os::x11 {
+
+// X(name): every atom the backend speaks, interned by its own name.
+#define OS_X11_ATOMS(X)          \
+  X(UTF8_STRING)                 \
+  X(WM_PROTOCOLS)                \
+  X(WM_DELETE_WINDOW)            \
+  X(WM_CHANGE_STATE)             \
+  X(WM_STATE)                    \
+  X(_NET_SUPPORTING_WM_CHECK)    \
+  X(_NET_CURRENT_DESKTOP)        \
+  X(_NET_NUMBER_OF_DESKTOPS)     \
+  X(_NET_CLIENT_LIST)            \
+  X(_NET_WM_NAME)                \
+  X(_NET_WM_PID)                 \
+  X(_NET_WM_DESKTOP)             \
+  X(_NET_WM_STATE)               \
+  X(_NET_WM_STATE_SKIP_TASKBAR)  \
+  X(_NET_WM_STATE_SKIP_PAGER)    \
+  X(_NET_WM_STATE_STICKY)        \
+  X(_NET_WM_WINDOW_TYPE)         \
+  X(_NET_WM_WINDOW_TYPE_NORMAL)  \
+  X(_NET_WM_WINDOW_TYPE_DOCK)    \
+  X(_NET_WM_WINDOW_TYPE_POPUP_MENU) \
+  X(_NET_WM_STRUT)               \
+  X(_NET_WM_STRUT_PARTIAL)       \
+  X(_TARVO_SYNC)                 \
+  X(_TARVO_SYNC_DONE)            \
+  X(_TARVO_WAKE)
+
+struct Atoms {
+#define OS_X11_ATOM_FIELD(name) xcb_atom_t name = XCB_ATOM_NONE;
+  OS_X11_ATOMS(OS_X11_ATOM_FIELD)
+#undef OS_X11_ATOM_FIELD
+
+  // Interns every atom with one round trip for the lot; atoms the server refuses stay NONE.
+  static Atoms Intern(xcb_connection_t* connection);
+};
+
+}  // namespace os::x11

@@ -1,0 +1,65 @@
+// Bounded property reads and plain property writes.
+#include "backends/x11/properties.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace os::x11 {
+
+PropertyRead::PropertyRead(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                           xcb_atom_t type, uint32_t maxItems)
+    : m_connection(connection),
+      m_cookie(xcb_get_property(connection, 0, window, property, type, 0, maxItems)),
+      m_type(type),
+      m_maxItems(maxItems) {}
+
+PropertyRead::~PropertyRead() {
+  if (m_pending) xcb_discard_reply(m_connection, m_cookie.sequence);
+}
+
+PropertyRead::PropertyRead(PropertyRead&& other) noexcept
+    : m_connection(other.m_connection),
+      m_cookie(other.m_cookie),
+      m_type(other.m_type),
+      m_maxItems(other.m_maxItems),
+      m_pending(other.m_pending) {
+  other.m_pending = false;
+}
+
+std::optional<std::vector<uint32_t>> PropertyRead::Items() {
+  if (!m_pending) return std::nullopt;
+  m_pending = false;
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(m_connection, m_cookie, nullptr), &std::free);
+  if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32) return std::nullopt;
+  if (m_type != XCB_ATOM_ANY && reply->type != m_type) return std::nullopt;
+  // The reply's own length is what the server sent; never trust value_len beyond it.
+  const int bytes = xcb_get_property_value_length(reply.get());
+  uint32_t count = bytes > 0 ? static_cast<uint32_t>(bytes) / 4 : 0;
+  if (count > reply->value_len) count = reply->value_len;
+  if (count > m_maxItems) count = m_maxItems;
+  std::vector<uint32_t> items(count);
+  if (count > 0) std::memcpy(items.data(), xcb_get_property_value(reply.get()), count * 4);
+  return items;
+}
+
+std::optional<uint32_t> PropertyRead::First() {
+  std::optional<std::vector<uint32_t>> items = Items();
+  if (!items || items->empty()) return std::nullopt;
+  return items->front();
+}
+
+void set_property32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                    xcb_atom_t type, const std::vector<uint32_t>& items) {
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                      static_cast<uint32_t>(items.size()), items.data());
+}
+
+void set_property8(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                   xcb_atom_t type, const std::string& bytes) {
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                      static_cast<uint32_t>(bytes.size()), bytes.data());
+}
+
+}  // namespace os::x11

@@ -1,0 +1,130 @@
+// The message queue of one looper and the state of its loop.
+#include "core/loop_queue.h"
+
+#include "core/codes.h"
+#include "core/sync_round.h"
+
+namespace os {
+
+status_t LoopQueue::Post(Message&& message) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed) return ERR_GONE;
+  m_entries.push_back(Entry{std::move(message), nullptr});
+  ++m_posted;
+  m_changed.notify_all();
+  return OK;
+}
+
+bool LoopQueue::PostSync(const std::shared_ptr<SyncRound>& round) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed || m_state != State::kRunning) return false;
+  Message request(M_SYNC_REQUEST);
+  m_entries.push_back(Entry{std::move(request), round});
+  m_changed.notify_all();
+  return true;
+}
+
+bool LoopQueue::Begin() {
+  std::lock_guard lock(m_mutex);
+  if (m_closed || m_state != State::kNew) return false;
+  m_state = State::kRunning;
+  return true;
+}
+
+void LoopQueue::SetLoopThread(std::thread::id id) {
+  std::lock_guard lock(m_mutex);
+  m_loopThread = id;
+}
+
+bool LoopQueue::IsLoopThread() const {
+  std::lock_guard lock(m_mutex);
+  return m_state != State::kNew && m_loopThread == std::this_thread::get_id();
+}
+
+bool LoopQueue::IsRunning() const {
+  std::lock_guard lock(m_mutex);
+  return m_state == State::kRunning && !m_closed;
+}
+
+bool LoopQueue::Pop(Entry* entry, bool wait) {
+  std::unique_lock lock(m_mutex);
+  if (wait) m_changed.wait(lock, [this] { return m_closed || !m_entries.empty(); });
+  if (m_closed || m_entries.empty()) return false;
+  *entry = std::move(m_entries.front());
+  m_entries.pop_front();
+  return true;
+}
+
+void LoopQueue::Close() {
+  std::lock_guard lock(m_mutex);
+  m_closed = true;
+  m_changed.notify_all();
+}
+
+bool LoopQueue::IsClosed() const {
+  std::lock_guard lock(m_mutex);
+  return m_closed;
+}
+
+void LoopQueue::MarkDestroyed() {
+  std::lock_guard lock(m_mutex);
+  m_destroyed = true;
+  m_closed = true;
+  m_changed.notify_all();
+}
+
+bool LoopQueue::IsDestroyed() const {
+  std::lock_guard lock(m_mutex);
+  return m_destroyed;
+}
+
+void LoopQueue::HoldSync(std::shared_ptr<SyncRound> round) {
+  std::lock_guard lock(m_mutex);
+  m_held.push_back(std::move(round));
+}
+
+void LoopQueue::AnswerSyncs() {
+  std::vector<std::shared_ptr<SyncRound>> held;
+  bool busy = false;
+  uint64_t posted = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    held.swap(m_held);
+    // Idle itself may have posted to this looper: then the looper is not done yet.
+    for (const Entry& entry : m_entries) busy = busy || !entry.sync;
+    posted = m_posted;
+  }
+  for (const auto& round : held) round->Answer(this, busy, posted);
+}
+
+void LoopQueue::Finish() {
+  std::deque<Entry> dropped;
+  std::vector<std::shared_ptr<SyncRound>> held;
+  uint64_t posted = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_state = State::kEnded;
+    dropped.swap(m_entries);
+    held.swap(m_held);
+    posted = m_posted;
+    m_changed.notify_all();
+  }
+  for (Entry& entry : dropped) {
+    if (entry.sync) held.push_back(std::move(entry.sync));
+  }
+  // An ended looper has nothing left to do; the round just goes on without it.
+  for (const auto& round : held) round->Answer(this, false, posted);
+}
+
+void LoopQueue::WaitEnded() {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return m_state != State::kRunning; });
+}
+
+uint64_t LoopQueue::PostCount() const {
+  std::lock_guard lock(m_mutex);
+  return m_posted;
+}
+
+}  // namespace os

@@ -1,0 +1,91 @@
+// The message queue of one looper and the state of its loop.
+//
+// It is shared (std::shared_ptr) by the looper, the sink of the looper's port and the looper
+// registry, so a sender that found the port just before the looper went away meets a closed
+// queue rather than freed memory. One mutex guards it; the loop blocks on a condition variable.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/message.h"
+#include "core/ports.h"
+#include "core/status.h"
+
+namespace os {
+
+class SyncRound;
+
+class LoopQueue {
+ public:
+  struct Entry {
+    Message message;
+    // Set for a sync request of Looper::SyncAll.
+    std::shared_ptr<SyncRound> sync;
+  };
+
+  // Appends a message; ERR_GONE once the queue is closed.
+  status_t Post(Message&& message);
+  // Appends a sync request; false when the loop is not running.
+  bool PostSync(const std::shared_ptr<SyncRound>& round);
+
+  // Marks the loop as running; false when it already runs, has ended or the queue is closed.
+  bool Begin();
+  // Records the thread that runs the loop.
+  void SetLoopThread(std::thread::id id);
+  bool IsLoopThread() const;
+  bool IsRunning() const;
+
+  // Takes the next message; with `wait` it blocks until there is one. False when the queue is
+  // empty (and `wait` is false) or closed.
+  bool Pop(Entry* entry, bool wait);
+  // Closes the queue: posts fail from now on and the loop ends before its next message.
+  void Close();
+  bool IsClosed() const;
+  // Records that the looper object is gone, so the loop must not call into it any more.
+  void MarkDestroyed();
+  bool IsDestroyed() const;
+
+  // Keeps a sync request that the loop has taken until the queue drains.
+  void HoldSync(std::shared_ptr<SyncRound> round);
+  // Answers the held sync requests; the loop calls it after its Idle hook.
+  void AnswerSyncs();
+  // Marks the loop as ended: drops what is still queued, answers pending sync requests and wakes
+  // WaitEnded.
+  void Finish();
+  // Waits until a loop that has begun has ended; returns at once for one that never began.
+  void WaitEnded();
+
+  uint64_t PostCount() const;
+
+ private:
+  enum class State { kNew, kRunning, kEnded };
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<Entry> m_entries;
+  std::vector<std::shared_ptr<SyncRound>> m_held;
+  State m_state = State::kNew;
+  bool m_closed = false;
+  bool m_destroyed = false;
+  std::thread::id m_loopThread;
+  // Messages ever posted (sync requests aside): SyncAll compares it before and after a round.
+  uint64_t m_posted = 0;
+};
+
+// The sink behind a looper's port: delivers into its queue.
+class LoopQueueSink : public PortSink {
+ public:
+  explicit LoopQueueSink(std::shared_ptr<LoopQueue> queue) : m_queue(std::move(queue)) {}
+  void Deliver(Message&& message) override { m_queue->Post(std::move(message)); }
+
+ private:
+  std::shared_ptr<LoopQueue> m_queue;
+};
+
+}  // namespace os

@@ -1,0 +1,102 @@
+// Painting and presenting a window's damaged areas, and the window's backing surface.
+#include "gui/window_private.h"
+
+#include <cmath>
+
+#include "render/painter.h"
+
+namespace os {
+namespace {
+
+// Backing surfaces are kept within what display servers accept, so that a wild frame cannot
+// ask for gigabytes.
+constexpr int kMaxSurfaceSide = 16384;
+
+int SurfaceSide(float edgeDistance) {
+  const double pixels = std::floor(double(edgeDistance)) + 1.0;
+  if (!(pixels >= 1.0)) return 1;  // also catches NaN
+  return pixels > kMaxSurfaceSide ? kMaxSurfaceSide : int(pixels);
+}
+
+// Clears a view's paint painter however Paint leaves.
+struct PainterScope {
+  Painter*& slot;
+  PainterScope(Painter*& s, Painter* p) : slot(s) { slot = p; }
+  ~PainterScope() { slot = nullptr; }
+};
+
+}  // namespace
+
+void Window::Private::Mark(DamageList& list, const Rect& area) {
+  const Rect clipped = area & Bounds();
+  if (!clipped.IsValid()) return;
+  bool wake;
+  {
+    std::lock_guard<std::mutex> guard(damageLock);
+    wake = damage.IsEmpty() && drawn.IsEmpty();
+    list.Add(clipped);
+  }
+  // On the loop, Idle follows the current message anyway; a waiting loop needs a nudge.
+  if (wake && window.IsRunning() && !window.IsLoopThread()) window.PostMessage(M_WINDOW_WAKE);
+}
+
+void Window::Private::Damage(const Rect& area) { Mark(damage, area); }
+
+void Window::Private::Drawn(const Rect& area) { Mark(drawn, area); }
+
+void Window::Private::PaintAndPresent() {
+  std::vector<Rect> toPaint;
+  DamageList toPresent;
+  {
+    std::lock_guard<std::mutex> guard(damageLock);
+    toPaint = damage.Take();
+    for (const Rect& r : drawn.Take()) toPresent.Add(r);
+  }
+  for (const Rect& r : toPaint) {
+    PaintTree(top.get(), Bounds(), r);
+    toPresent.Add(r);
+  }
+  for (const Rect& r : toPresent.Rects()) Present(r);
+}
+
+void Window::Private::PaintTree(View* view, const Rect& parentArea, const Rect& area) {
+  if (!view->IsVisible()) return;
+  const Point offset = view->ConvertToWindow(Point(0.0f, 0.0f));
+  const Rect visibleArea = (view->GetBounds() + offset) & parentArea;
+  const Rect update = visibleArea & area;
+  // Children lie inside their parent's visible area, so nothing below needs painting either.
+  if (!update.IsValid()) return;
+  {
+    Painter painter(*surface, update);
+    PainterScope scope(view->m_painter, &painter);
+    view->Paint(update - offset);
+  }
+  // By index: a Paint hook that changes the tree must not leave us on a stale iterator.
+  for (size_t i = 0; i < view->GetChildren().size(); ++i) {
+    PaintTree(view->GetChildren()[i], visibleArea, area);
+  }
+}
+
+void Window::Private::Present(const Rect& area) {
+  const Rect clipped = area & Bounds();
+  if (id == 0 || !clipped.IsValid() || !has_display()) return;
+  display().Present(id, *surface, clipped);
+}
+
+void Window::Private::Forget(const View* view) {
+  if (focus == view) focus = nullptr;
+  if (defaultButton == view) defaultButton = nullptr;
+  mouse.Forget(view);
+}
+
+void Window::Private::SizeSurface() {
+  const int width = SurfaceSide(frame.right - frame.left);
+  const int height = SurfaceSide(frame.bottom - frame.top);
+  if (!surface) {
+    surface = std::make_unique<Surface>(width, height);
+  } else if (surface->Width() != width || surface->Height() != height) {
+    surface->Resize(width, height);
+  }
+}
+
+}  // namespace os

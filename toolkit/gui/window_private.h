@@ -1,0 +1,64 @@
+// os::Window::Private: a window's state, shared by the window and the views that paint into it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "display/display.h"
+#include "gui/damage_list.h"
+#include "gui/mouse_router.h"
+#include "gui/view.h"
+#include "gui/window.h"
+#include "render/surface.h"
+
+namespace os {
+
+// Posted by a window to itself so that its loop wakes up and paints: after the first Show, and
+// when another thread marks an area while the loop waits.
+inline constexpr int M_WINDOW_WAKE = M_TOOLKIT_FIRST + 0x200;
+
+struct Window::Private {
+  explicit Private(Window& owner) : window(owner), mouse(owner) {}
+
+  // Marks an area (window coordinates) to be painted and presented at the next idle.
+  void Damage(const Rect& area);
+  // Marks an area that was drawn outside Paint: presented at the next idle, not painted again.
+  void Drawn(const Rect& area);
+  // On the loop, once the queue has drained: paints the damaged areas, then presents them and
+  // what was drawn outside Paint.
+  void PaintAndPresent();
+  // Presents an area again from the backing surface.
+  void Present(const Rect& area);
+  // A view is leaving the window: forgets every reference to it.
+  void Forget(const View* view);
+  // Sizes the backing surface to the frame.
+  void SizeSurface();
+  Rect Bounds() const { return frame.Bounds(); }
+
+  Window& window;
+  NativeWindowId id = 0;
+  String title;
+  Rect frame;
+  uint32_t flags = 0;
+  uint32_t desktopMask = 0;
+  std::unique_ptr<Surface> surface;
+  std::unique_ptr<View> top;  // holds the views added to the window; its frame is the bounds
+  std::atomic<bool> started{false};
+  std::atomic<bool> visible{false};
+  std::atomic<bool> focused{false};
+
+  View* focus = nullptr;
+  View* defaultButton = nullptr;
+  MouseRouter mouse;
+
+ private:
+  void Mark(DamageList& list, const Rect& area);
+  void PaintTree(View* view, const Rect& parentArea, const Rect& area);
+
+  std::mutex damageLock;  // areas may be marked from other threads than the loop's
+  DamageList damage;      // to paint, then present
+  DamageList drawn;       // only to present
+};
+
+}  // namespace os

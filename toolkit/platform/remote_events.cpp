@@ -1,0 +1,66 @@
+// The remote event broker: one process-wide table of monitors, guarded by one mutex.
+#include "platform/remote_events.h"
+
+#include <mutex>
+#include <vector>
+
+namespace os::remote_events {
+namespace {
+
+struct Monitor {
+  int id;
+  String name;
+  Messenger target;
+  int code;
+};
+
+struct Broker {
+  std::mutex mutex;
+  std::vector<Monitor> monitors;
+  int nextId = 1;
+};
+
+// Never destroyed, so that threads still publishing while the process exits find it intact.
+Broker& broker() {
+  static Broker* instance = new Broker;
+  return *instance;
+}
+
+}  // namespace
+
+int Publish(const String& name, const Message& notification) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  int reached = 0;
+  for (const Monitor& m : b.monitors) {
+    if (!(m.name == name)) continue;
+    Message copy(notification);
+    copy.SetCode(m.code);
+    if (m.target.SendMessage(&copy) == OK) ++reached;
+  }
+  return reached;
+}
+
+int AddMonitor(const String& name, const Messenger& target, int code) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  const int id = b.nextId++;
+  b.monitors.push_back({id, name, target, code});
+  return id;
+}
+
+void RemoveMonitor(int id) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  std::erase_if(b.monitors, [id](const Monitor& m) { return m.id == id; });
+}
+
+int CountMonitors(const String& name) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  int count = 0;
+  for (const Monitor& m : b.monitors) count += m.name == name ? 1 : 0;
+  return count;
+}
+
+}  // namespace os::remote_events

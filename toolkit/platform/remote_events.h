@@ -1,0 +1,28 @@
+// os::remote_events: the process's broker of named remote events and the handlers monitoring them.
+//
+// Whatever stands for an event's source (the window registry of a display backend, a test) publishes
+// a notification under the event's name; every monitor of that name receives a copy, with the
+// monitor's own code as the message code, on the loop of the monitoring handler's looper. Handlers
+// are addressed through messengers, so a monitor whose handler has been deleted is skipped.
+//
+// All functions are thread-safe. Deliveries happen under the broker's lock, so once RemoveMonitor
+// has returned its monitor receives nothing more.
+#pragma once
+
+#include "core/message.h"
+#include "core/messenger.h"
+#include "core/os_string.h"
+
+namespace os::remote_events {
+
+// Sends a copy of `notification` to every monitor of `name`; returns how many monitors it reached.
+int Publish(const String& name, const Message& notification);
+
+// Adds a monitor and returns its id (positive, never reused). Used by os::Event.
+int AddMonitor(const String& name, const Messenger& target, int code);
+// Removes a monitor; an unknown id is ignored.
+void RemoveMonitor(int id);
+// Number of monitors of `name`, reachable or not.
+int CountMonitors(const String& name);
+
+}  // namespace os::remote_events

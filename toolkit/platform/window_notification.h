@@ -1,0 +1,41 @@
+// The window registry's notifications: what a registry knows about a client window and the
+// messages it publishes under the remote event "os/Window/" when windows come, change and go.
+//
+// Fields of a notification (each with one value):
+//   "event_registered" bool    only in a registration (value true)
+//   "event_unregistered" bool  only in an unregistration (value true)
+//   "id" string                the window's key in the registry, in every notification
+//   "title", "application" string, "target" int64 (the window's message port),
+//   "desktop_mask" int64 (bit n: shown on desktop n), "minimized" bool, "icon_changed" bool
+//                              in registrations and updates
+//   "icon_handle" int64        in registrations and updates of a window that has an icon: the
+//                              handle of a shared os::Bitmap holding it
+#pragma once
+
+#include <cstdint>
+
+#include "core/message.h"
+#include "core/os_string.h"
+
+namespace os {
+
+inline constexpr char WINDOW_REGISTRY_EVENT[] = "os/Window/";
+
+struct RegistryEntry {
+  String id;
+  String title;
+  String application;
+  int64_t target = -1;
+  int64_t desktopMask = 1;
+  bool minimized = false;
+  int64_t iconHandle = -1;  // negative: the window has no icon
+
+  bool operator==(const RegistryEntry&) const = default;
+};
+
+Message MakeRegisteredNotification(const RegistryEntry& window);
+// `iconChanged` tells the receiver whether the icon differs from the one it last heard of.
+Message MakeUpdatedNotification(const RegistryEntry& window, bool iconChanged);
+Message MakeUnregisteredNotification(const String& id);
+
+}  // namespace os

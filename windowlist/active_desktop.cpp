@@ -1,0 +1,7 @@
+// The active desktop as the dock window knows it.
+#include "windowlist/active_desktop.h"
+
+#include "app/app_window.h"
+#include "app/tarvo_app.h"
+
+int active_desktop_number() { return TarvoApp::GetAppWindow()->GetDesktop(); }
