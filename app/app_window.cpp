@@ -7,7 +7,7 @@
 #include "app/load_image.h"
 #include "background/dock_view.h"
 #include "core/application.h"
-#include "gui/hlayout_node.h"
+#include "gui/layout_linear.h"
 #include "gui/image_button.h"
 #include "gui/separator.h"
 #include "platform/desktop.h"

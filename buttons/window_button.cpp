@@ -19,7 +19,9 @@ os::Point WindowButton::GetPreferredSize(bool bLargest) const {
   return os::Point(20.0f, 40.0f);
 }
 
-os::BitmapImage* WindowButton::GetImage() const { return m->pcImage.get(); }
+os::BitmapImage* WindowButton::GetImage() const {
+  return m->pcImage.get();
+}
 
 const os::BitmapImage* WindowButton::GetMinimizedImage() const {
   return m->pcMinimizedImage.get();
@@ -41,15 +43,33 @@ void WindowButton::SetImage(std::unique_ptr<os::BitmapImage> pcImage) {
   m->pcMinimizedImage = std::move(pcMinimized);
 }
 
-int WindowButton::GetMsgPort() const { return m->nMsgPort; }
-void WindowButton::SetMsgPort(int nPort) { m->nMsgPort = nPort; }
-bool WindowButton::GetMinimized() const { return m->bMinimized; }
-void WindowButton::SetMinimized(bool bMinimized) { m->bMinimized = bMinimized; }
-uint32_t WindowButton::GetDesktopMask() const { return m->nDesktopMask; }
-void WindowButton::SetDesktopMask(uint32_t nMask) { m->nDesktopMask = nMask; }
-os::String WindowButton::GetID() const { return m->cID; }
-void WindowButton::SetID(os::String cID) { m->cID = std::move(cID); }
-os::String WindowButton::GetTitle() const { return m->cTitle; }
+int WindowButton::GetMsgPort() const {
+  return m->nMsgPort;
+}
+void WindowButton::SetMsgPort(int nPort) {
+  m->nMsgPort = nPort;
+}
+bool WindowButton::GetMinimized() const {
+  return m->bMinimized;
+}
+void WindowButton::SetMinimized(bool bMinimized) {
+  m->bMinimized = bMinimized;
+}
+uint32_t WindowButton::GetDesktopMask() const {
+  return m->nDesktopMask;
+}
+void WindowButton::SetDesktopMask(uint32_t nMask) {
+  m->nDesktopMask = nMask;
+}
+os::String WindowButton::GetID() const {
+  return m->cID;
+}
+void WindowButton::SetID(os::String cID) {
+  m->cID = std::move(cID);
+}
+os::String WindowButton::GetTitle() const {
+  return m->cTitle;
+}
 
 void WindowButton::SetTitle(os::String cTitle) {
   m->cTitle = std::move(cTitle);
@@ -63,9 +83,9 @@ bool WindowButton::GetVisible(uint32_t nDesktopMask) const {
 std::unique_ptr<WindowButton> WindowButton::Duplicate() {
   const os::Message* pcClick = GetMessage();
   std::unique_ptr<os::Message> pcClickCopy(pcClick ? new os::Message(*pcClick) : nullptr);
-  auto pcDuplicate = std::make_unique<WindowButton>(GetFrame(), GetName(), GetLabel(),
-                                                    pcClickCopy.release(), WINDOW_BUTTON_RESIZE_MASK,
-                                                    WINDOW_BUTTON_FLAGS);
+  auto pcDuplicate =
+      std::make_unique<WindowButton>(GetFrame(), GetName(), GetLabel(), pcClickCopy.release(),
+                                     WINDOW_BUTTON_RESIZE_MASK, WINDOW_BUTTON_FLAGS);
   if (m->pcImage != nullptr) {
     if (const os::Bitmap* pcBitmap = m->pcImage->LockBitmap()) {
       pcDuplicate->SetImage(CopyIcon(pcBitmap, os::CS_RGBA32));

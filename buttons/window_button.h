@@ -17,7 +17,8 @@ class BitmapImage;
 class Message;
 }  // namespace os
 
-// The resize mask (follow left and top: 5) and the flags (7) with which every window button is made.
+// The resize mask (follow left and top: 5) and the flags (7) with which every window button is
+// made.
 inline constexpr uint32_t WINDOW_BUTTON_RESIZE_MASK = 5;
 inline constexpr uint32_t WINDOW_BUTTON_FLAGS = 7;
 

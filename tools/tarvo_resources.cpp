@@ -34,8 +34,9 @@ std::vector<uint8_t> read_file(const std::string& path) {
   for (;;) {
     ssize_t got = file.Read(chunk, sizeof chunk);
     if (got < 0) {
-      throw os::errno_exception("cannot read " + path + ": " + std::strerror(static_cast<int>(-got)),
-                                static_cast<int>(-got));
+      throw os::errno_exception(
+          "cannot read " + path + ": " + std::strerror(static_cast<int>(-got)),
+          static_cast<int>(-got));
     }
     if (got == 0) return bytes;
     bytes.insert(bytes.end(), chunk, chunk + got);

@@ -4,4 +4,6 @@
 #include "app/app_window.h"
 #include "app/tarvo_app.h"
 
-int active_desktop_number() { return TarvoApp::GetAppWindow()->GetDesktop(); }
+int active_desktop_number() {
+  return TarvoApp::GetAppWindow()->GetDesktop();
+}

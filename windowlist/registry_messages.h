@@ -21,8 +21,12 @@ NotificationKind GetNotificationKind(const os::Message& cNotification);
 
 // The low 32 bits through which the 64-bit fields that carry a port, a bitmap handle or a desktop
 // mask are used.
-inline uint32_t Low32(int64_t nValue) { return static_cast<uint32_t>(nValue); }
-inline int32_t Low32Signed(int64_t nValue) { return static_cast<int32_t>(Low32(nValue)); }
+inline uint32_t Low32(int64_t nValue) {
+  return static_cast<uint32_t>(nValue);
+}
+inline int32_t Low32Signed(int64_t nValue) {
+  return static_cast<int32_t>(Low32(nValue));
+}
 
 // The click message of a registered window: code MSG_ACTIVATE_WINDOW, "id" and "msg_port", which
 // carries the registration's whole 64-bit "target".

@@ -33,7 +33,8 @@ WindowView::WindowView()
     : os::View(os::Rect(), "window_view", VIEW_RESIZE_MASK, VIEW_FLAGS),
       m(std::make_unique<_Private>()) {
   m->pcRootNode = NewRootNode();
-  m->pcRootView = new os::LayoutView(GetBounds(), "pcRootView", nullptr, ROW_RESIZE_MASK, VIEW_FLAGS);
+  m->pcRootView =
+      new os::LayoutView(GetBounds(), "pcRootView", nullptr, ROW_RESIZE_MASK, VIEW_FLAGS);
   m->pcRootView->SetRoot(m->pcRootNode);
   AddChild(m->pcRootView, false);
 }
@@ -52,7 +53,9 @@ os::Point WindowView::GetPreferredSize(bool /*bLargest*/) const {
   return os::Point(os::SIZE_UNLIMITED, os::SIZE_UNLIMITED);
 }
 
-void WindowView::UpdateWindowView() { m->_CreateNewWindowView(); }
+void WindowView::UpdateWindowView() {
+  m->_CreateNewWindowView();
+}
 
 void WindowView::_Private::_CreateNewWindowView() {
   const int nDesktop = active_desktop_number();

@@ -1,4 +1,5 @@
-// WindowView: the dock's row of window buttons for the active desktop, and the window list behind it.
+// WindowView: the dock's row of window buttons for the active desktop, and the window list behind
+// it.
 //
 // The view keeps one master WindowButton per window the registry has registered, in order of
 // registration, and shows a duplicate of every master that is on the active desktop, each after a

@@ -22,6 +22,8 @@ Handler::~Handler() {
 
 void Handler::HandleMessage(Message*) {}
 
-Handler* Handler::FromToken(int token) { return HandlerTable::Get().Find(token); }
+Handler* Handler::FromToken(int token) {
+  return HandlerTable::Get().Find(token);
+}
 
 }  // namespace os

@@ -38,7 +38,7 @@ void LoopQueue::SetLoopThread(std::thread::id id) {
 
 bool LoopQueue::IsLoopThread() const {
   std::lock_guard lock(m_mutex);
-  return m_state != State::kNew && m_loopThread == std::this_thread::get_id();
+  return m_state == State::kRunning && m_loopThread == std::this_thread::get_id();
 }
 
 bool LoopQueue::IsRunning() const {

@@ -1,7 +1,6 @@
 // The process-wide registry of loopers' queues.
 #include "core/looper_registry.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "core/loop_queue.h"
@@ -29,14 +28,9 @@ void Add(std::shared_ptr<LoopQueue> queue) {
 }
 
 void Remove(const LoopQueue* queue) {
-  std::shared_ptr<LoopQueue> removed;
   Registry& r = GetRegistry();
   std::lock_guard lock(r.mutex);
-  auto it = std::find_if(r.queues.begin(), r.queues.end(),
-                         [queue](const auto& q) { return q.get() == queue; });
-  if (it == r.queues.end()) return;
-  removed = std::move(*it);
-  r.queues.erase(it);
+  std::erase_if(r.queues, [queue](const auto& q) { return q.get() == queue; });
 }
 
 std::vector<std::shared_ptr<LoopQueue>> Running() {

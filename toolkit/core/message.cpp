@@ -33,17 +33,17 @@ status_t Message::Find(const char* name, int type, int index, const Value** out)
 }
 
 // One Add and one Find per type; the Find writes its output only on success.
-#define OS_MESSAGE_TYPE(Name, Type, ArgType, OutType, code)                                \
-  status_t Message::Add##Name(const char* name, ArgType value) {                           \
-    return Add(name, code, Value(std::in_place_type<Type>, value));                        \
-  }                                                                                        \
-  status_t Message::Find##Name(const char* name, OutType* value, int index) const {        \
-    const Value* found = nullptr;                                                          \
-    status_t status = Find(name, code, index, &found);                                     \
-    if (status != OK) return status;                                                       \
-    if (value == nullptr) return ERR_INVALID;                                              \
-    *value = (OutType)(std::get<Type>(*found));                                            \
-    return OK;                                                                             \
+#define OS_MESSAGE_TYPE(Name, Type, ArgType, OutType, code)                         \
+  status_t Message::Add##Name(const char* name, ArgType value) {                    \
+    return Add(name, code, Value(std::in_place_type<Type>, value));                 \
+  }                                                                                 \
+  status_t Message::Find##Name(const char* name, OutType* value, int index) const { \
+    const Value* found = nullptr;                                                   \
+    status_t status = Find(name, code, index, &found);                              \
+    if (status != OK) return status;                                                \
+    if (value == nullptr) return ERR_INVALID;                                       \
+    *value = (OutType)(std::get<Type>(*found));                                     \
+    return OK;                                                                      \
   }
 
 OS_MESSAGE_TYPE(Bool, bool, bool, bool, T_BOOL)

@@ -18,16 +18,20 @@ class Messenger {
   // The looper or foreign receiver behind a port number.
   explicit Messenger(int port) : m_port(port) {}
   // A handler, reached through the looper it belongs to when the message is sent. With a looper
-  // and no handler, the looper itself.
+  // and no handler, the looper itself. A handler together with a looper it does not belong to
+  // gives an invalid messenger. GetPort() tells the port of the handler's looper when the
+  // messenger was made; sending always resolves the handler afresh.
   explicit Messenger(const Handler* handler, const Looper* looper = nullptr);
 
+  // True while the port is open, or the handler exists and belongs to a looper.
   bool IsValid() const;
   int GetPort() const { return m_port; }
   int GetHandlerToken() const { return m_token; }
 
   // Sends a message with only a code, or a copy of a message. Replies are not supported: the
   // reply argument must be null, otherwise ERR_INVALID and nothing is sent. ERR_NOT_FOUND when
-  // the port or handler no longer exists.
+  // the port or handler no longer exists (or the handler belongs to no looper). A null message
+  // gives ERR_INVALID.
   status_t SendMessage(int code, Message* reply = nullptr) const;
   status_t SendMessage(const Message* message, Message* reply = nullptr) const;
 

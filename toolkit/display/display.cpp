@@ -32,7 +32,8 @@ Display& display() {
                             ENODEV);
     }
     s.display = open_default_display();
-    if (!s.display) throw errno_exception("no display backend: the default backend gave none", ENODEV);
+    if (!s.display)
+      throw errno_exception("no display backend: the default backend gave none", ENODEV);
   }
   return *s.display;
 }

@@ -24,11 +24,11 @@ inline constexpr uint32_t WND_DOCK = 0x80;  // borderless strip that reserves it
 struct NativeWindowSpec {
   String name;
   String title;
-  Rect frame;                 // screen coordinates, inclusive edges
+  Rect frame;  // screen coordinates, inclusive edges
   uint32_t flags = 0;
-  uint32_t desktopMask = 0;   // desktops the window shows on; 0xffffffff: all
-  int eventPort = -1;         // where the backend posts this window's events
-  bool popup = false;         // menu popup: no decoration, grabs the pointer, closes on outside press
+  uint32_t desktopMask = 0;  // desktops the window shows on; 0xffffffff: all
+  int eventPort = -1;        // where the backend posts this window's events
+  bool popup = false;  // menu popup: no decoration, grabs the pointer, closes on outside press
 };
 
 // Event codes posted by backends. Positions are in window coordinates.

@@ -29,6 +29,8 @@ void DamageList::Add(const Rect& rect) {
   }
 }
 
-std::vector<Rect> DamageList::Take() { return std::exchange(m_rects, {}); }
+std::vector<Rect> DamageList::Take() {
+  return std::exchange(m_rects, {});
+}
 
 }  // namespace os

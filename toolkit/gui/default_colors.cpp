@@ -40,7 +40,9 @@ Palette& palette() {
   return *p;
 }
 
-bool known(int index) { return index >= 0 && index < COLOR_COUNT; }
+bool known(int index) {
+  return index >= 0 && index < COLOR_COUNT;
+}
 
 }  // namespace
 

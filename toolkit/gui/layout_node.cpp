@@ -13,12 +13,18 @@ using layout::PixelBox;
 
 namespace {
 
-Point Min(const Point& a, const Point& b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
-Point Max(const Point& a, const Point& b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+Point Min(const Point& a, const Point& b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y)};
+}
+Point Max(const Point& a, const Point& b) {
+  return {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
 
 }  // namespace
 
-Point LayoutNode::Range::Clamp(const Point& size) const { return Min(Max(size, floor), ceiling); }
+Point LayoutNode::Range::Clamp(const Point& size) const {
+  return Min(Max(size, floor), ceiling);
+}
 
 void LayoutNode::Range::Limit(const Point& size) {
   ceiling = Min(ceiling, CleanSize(size));
@@ -85,12 +91,22 @@ void LayoutNode::SetBorders(const Rect& borders) {
                    CleanSize(borders.bottom));
 }
 
-void LayoutNode::LimitMaxSize(const Point& size) { m_max.Limit(size); }
-void LayoutNode::ExtendMaxSize(const Point& size) { m_max.Extend(size); }
-void LayoutNode::LimitMinSize(const Point& size) { m_min.Limit(size); }
-void LayoutNode::ExtendMinSize(const Point& size) { m_min.Extend(size); }
+void LayoutNode::LimitMaxSize(const Point& size) {
+  m_max.Limit(size);
+}
+void LayoutNode::ExtendMaxSize(const Point& size) {
+  m_max.Extend(size);
+}
+void LayoutNode::LimitMinSize(const Point& size) {
+  m_min.Limit(size);
+}
+void LayoutNode::ExtendMinSize(const Point& size) {
+  m_min.Extend(size);
+}
 
-void LayoutNode::SetWeight(float weight) { m_weight = layout::CleanWeight(weight); }
+void LayoutNode::SetWeight(float weight) {
+  m_weight = layout::CleanWeight(weight);
+}
 
 Point LayoutNode::GetPreferredSize(bool largest) const {
   auto unlimited = [this](bool large) {
@@ -124,10 +140,10 @@ void LayoutNode::PlaceChildren(const PixelBox& inner) {
     const Point smallest = child->GetPreferredSize(false);
     const Point largest = child->GetPreferredSize(true);
     const float weight = child->GetWeight();
-    const auto x = layout::PlaceAcross(inner.x, inner.w,
-                                       layout::MakeWant(smallest.x, largest.x, weight).max);
-    const auto y = layout::PlaceAcross(inner.y, inner.h,
-                                       layout::MakeWant(smallest.y, largest.y, weight).max);
+    const auto x =
+        layout::PlaceAcross(inner.x, inner.w, layout::MakeWant(smallest.x, largest.x, weight).max);
+    const auto y =
+        layout::PlaceAcross(inner.y, inner.h, layout::MakeWant(smallest.y, largest.y, weight).max);
     child->SetFrame(PixelBox{x.start, y.start, x.length, y.length}.ToRect());
   }
 }
@@ -138,7 +154,9 @@ const LayoutNode* LayoutNode::Root() const {
   return node;
 }
 
-LayoutView* LayoutNode::Host() const { return Root()->m_host; }
+LayoutView* LayoutNode::Host() const {
+  return Root()->m_host;
+}
 
 void LayoutNode::CollectViews(std::vector<View*>* views) const {
   if (m_view) views->push_back(m_view);

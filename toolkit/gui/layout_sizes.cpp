@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numeric>
 
 #include "gui/size_limits.h"
@@ -21,7 +22,9 @@ int64_t ToPixel(float coordinate) {
   return std::llround(std::clamp(coordinate, -SIZE_UNLIMITED, SIZE_UNLIMITED));
 }
 
-int64_t BorderPixels(float border) { return std::llround(CleanSize(border)); }
+int64_t BorderPixels(float border) {
+  return std::llround(CleanSize(border));
+}
 
 // Splits `total` pixels in proportion to `shares`, none beyond its cap, by largest remainder:
 // every child first gets the whole pixels of its share, and the pixels that rounding down left
@@ -75,6 +78,38 @@ std::vector<int64_t> Apportion(int64_t total, const std::vector<double>& shares,
   return result;
 }
 
+// Too little room for the minima: the largest of them are cut down to one common length, the
+// longest that lets everything fit, while the smaller ones stay whole. A fixed button next to a
+// part that wants all the room keeps its size, and many equal parts shrink alike.
+std::vector<int64_t> CutDown(int64_t available, const std::vector<int64_t>& minima) {
+  const size_t n = minima.size();
+  std::vector<size_t> order(n);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return minima[a] < minima[b]; });
+  std::vector<int64_t> sizes(n, 0);
+  int64_t left = available;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = order[k];
+    const auto count = static_cast<int64_t>(n - k);
+    if (minima[i] * count <= left) {
+      sizes[i] = minima[i];
+      left -= minima[i];
+      continue;
+    }
+    // This minimum and all larger ones exceed an equal share of what is left: those children
+    // share it equally, the earlier ones taking the odd pixels.
+    std::vector<size_t> cut(order.begin() + static_cast<std::ptrdiff_t>(k), order.end());
+    std::sort(cut.begin(), cut.end());
+    std::vector<int64_t> caps;
+    for (size_t j : cut) caps.push_back(minima[j]);
+    const std::vector<int64_t> shares = Apportion(left, std::vector<double>(cut.size(), 1.0), caps);
+    for (size_t j = 0; j < cut.size(); ++j) sizes[cut[j]] = shares[j];
+    break;
+  }
+  return sizes;
+}
+
 }  // namespace
 
 float CleanSize(float size) {
@@ -82,7 +117,9 @@ float CleanSize(float size) {
   return std::min(size, SIZE_UNLIMITED);
 }
 
-Point CleanSize(const Point& size) { return {CleanSize(size.x), CleanSize(size.y)}; }
+Point CleanSize(const Point& size) {
+  return {CleanSize(size.x), CleanSize(size.y)};
+}
 
 float CleanWeight(float weight) {
   if (!(weight > 0.0f)) return 0.0f;
@@ -141,10 +178,7 @@ std::vector<int64_t> ShareAlong(int64_t available, const std::vector<Want>& want
     minimumSum += want.min;
   }
 
-  // Too little room even for the minima: every child shrinks in proportion to its minimum.
-  if (minimumSum >= available) {
-    return Apportion(available, std::vector<double>(sizes.begin(), sizes.end()), sizes);
-  }
+  if (minimumSum >= available) return CutDown(available, sizes);
 
   // Hand the rest out by weight. A child whose share would carry it past its maximum is set to
   // its maximum and leaves the round; the others share what is left again, until the space is

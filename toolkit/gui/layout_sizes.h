@@ -10,8 +10,12 @@ namespace os::layout {
 
 enum class Axis { Horizontal, Vertical };
 
-inline Axis Other(Axis axis) { return axis == Axis::Horizontal ? Axis::Vertical : Axis::Horizontal; }
-inline float Along(const Point& p, Axis axis) { return axis == Axis::Horizontal ? p.x : p.y; }
+inline Axis Other(Axis axis) {
+  return axis == Axis::Horizontal ? Axis::Vertical : Axis::Horizontal;
+}
+inline float Along(const Point& p, Axis axis) {
+  return axis == Axis::Horizontal ? p.x : p.y;
+}
 inline Point MakePoint(Axis axis, float along, float across) {
   return axis == Axis::Horizontal ? Point(along, across) : Point(across, along);
 }

@@ -19,7 +19,9 @@ class Bitmap;
 class Painter;
 class Window;
 
-// Resize masks: which parent edges a view's edges follow when the parent changes size.
+// Resize masks: which parent edges a view's edges follow when the parent changes size. Per axis:
+// the far edge alone (RIGHT, BOTTOM) moves the view along with it, both edges stretch it, the near
+// edge alone or neither keep it where it is.
 enum resize_mask : uint32_t {
   CF_FOLLOW_NONE = 0x00,
   CF_FOLLOW_LEFT = 0x01,
@@ -99,9 +101,9 @@ class View : public Handler {
   virtual void AttachedToWindow() {}
   virtual void DetachedFromWindow() {}
   // After SetFrame changed the size; `delta` is the change of width and height.
-  virtual void FrameSized(const Point& delta) {}
+  virtual void FrameSized(const Point& /*delta*/) {}
   // When the view becomes (true) or stops being (false) its window's focus view.
-  virtual void Activated(bool active) {}
+  virtual void Activated(bool /*active*/) {}
 
   // Focus: the window's focus view. HasFocus is true while this view is the focus view and the
   // window itself has the focus.

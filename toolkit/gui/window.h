@@ -1,4 +1,14 @@
 // os::Window: a top-level window with its own looper thread, view tree and backing surface.
+//
+// Painting: Invalidate marks areas; once the window's queue has drained it paints every visible
+// view that meets a marked area (parents first, each clipped to that area) and presents the area
+// through the display. The window consumes the display's events (display/display.h): presses go
+// to the deepest visible view under the pointer, which holds the mouse until that button is
+// released; exposes are presented again from the backing surface without painting. M_QUIT is the
+// looper's: OkToQuit decides, and when the loop ends the native window is destroyed.
+//
+// Threads: before the first Show the window and its views may be set up from one thread; after it
+// they belong to the window's loop, and other threads reach them by posting messages.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +25,14 @@ class Window : public Looper {
  public:
   // `frame` in screen coordinates; `flags` as in display/display.h (WND_DOCK ...); `desktopMask`
   // the desktops the window shows on (0xffffffff: every desktop). The native window is created
-  // hidden; the loop starts with the first Show.
+  // hidden through display() (which throws when there is no display); the loop starts with the
+  // first Show. A frame with a coordinate that is not a finite number is taken as the empty Rect().
   Window(const Rect& frame, const String& name, const String& title, uint32_t flags = 0,
          uint32_t desktopMask = 0xffffffff);
+  // Ends the loop if it still runs, deletes the views and destroys the native window.
   ~Window() override;
 
+  // The first Show starts the loop; Show shows or hides the native window.
   void Show(bool show = true);
   bool IsVisible() const;
   // Gives the window the toolkit's focus: its focus view then reports HasFocus. A dock window
@@ -27,7 +40,10 @@ class Window : public Looper {
   void MakeFocus(bool focus = true);
   bool HasFocus() const;
 
-  // Moves and sizes the window; `notifyServer` false only records a frame the display already has.
+  // Moves and sizes the window: the backing surface takes the frame's size (right - left + 1 by
+  // bottom - top + 1, at most 16384 a side), the views follow by their resize masks and all is
+  // repainted. `notifyServer` false only records a frame the display already has. Frames with a
+  // coordinate that is not a finite number are ignored.
   void SetFrame(const Rect& frame, bool notifyServer = true);
   Rect GetFrame() const;
   Rect GetBounds() const;
@@ -38,8 +54,11 @@ class Window : public Looper {
   // The window's top-level views. `assignTabOrder` as for View::AddChild.
   void AddChild(View* view, bool assignTabOrder = false);
   void RemoveChild(View* view);
+  // The deepest visible view under a point; null when there is none but the window itself.
   View* FindView(const Point& windowPosition) const;
 
+  // The focus view and the default button: views of this window (others are refused) or null,
+  // cleared when the view leaves the window. Both repaint the views they change.
   View* GetFocusChild() const;
   void SetFocusChild(View* view);
   View* GetDefaultButton() const;

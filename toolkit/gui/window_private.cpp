@@ -27,22 +27,32 @@ struct PainterScope {
 
 }  // namespace
 
-void Window::Private::Mark(DamageList& list, const Rect& area) {
-  const Rect clipped = area & Bounds();
-  if (!clipped.IsValid()) return;
-  bool wake;
-  {
-    std::lock_guard<std::mutex> guard(damageLock);
-    wake = damage.IsEmpty() && drawn.IsEmpty();
-    list.Add(clipped);
-  }
-  // On the loop, Idle follows the current message anyway; a waiting loop needs a nudge.
-  if (wake && window.IsRunning() && !window.IsLoopThread()) window.PostMessage(M_WINDOW_WAKE);
+Rect Window::Private::Drawable() const {
+  return Bounds() & Rect(0.0f, 0.0f, float(surface->Width() - 1), float(surface->Height() - 1));
 }
 
-void Window::Private::Damage(const Rect& area) { Mark(damage, area); }
+void Window::Private::Mark(DamageList& list, const Rect& area) {
+  const Rect clipped = area & Drawable();
+  if (!clipped.IsValid()) return;
+  // On the loop, Idle follows the current message anyway; a waiting loop needs a nudge, one
+  // until the next paint.
+  const bool fromOutside = window.IsRunning() && !window.IsLoopThread();
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> guard(damageLock);
+    list.Add(clipped);
+    if (fromOutside && !wakePosted) wake = wakePosted = true;
+  }
+  if (wake) window.PostMessage(M_WINDOW_WAKE);
+}
 
-void Window::Private::Drawn(const Rect& area) { Mark(drawn, area); }
+void Window::Private::Damage(const Rect& area) {
+  Mark(damage, area);
+}
+
+void Window::Private::Drawn(const Rect& area) {
+  Mark(drawn, area);
+}
 
 void Window::Private::PaintAndPresent() {
   std::vector<Rect> toPaint;
@@ -50,6 +60,7 @@ void Window::Private::PaintAndPresent() {
   {
     std::lock_guard<std::mutex> guard(damageLock);
     toPaint = damage.Take();
+    wakePosted = false;
     for (const Rect& r : drawn.Take()) toPresent.Add(r);
   }
   for (const Rect& r : toPaint) {
@@ -78,7 +89,7 @@ void Window::Private::PaintTree(View* view, const Rect& parentArea, const Rect& 
 }
 
 void Window::Private::Present(const Rect& area) {
-  const Rect clipped = area & Bounds();
+  const Rect clipped = area & Drawable();
   if (id == 0 || !clipped.IsValid() || !has_display()) return;
   display().Present(id, *surface, clipped);
 }

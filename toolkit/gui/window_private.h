@@ -35,6 +35,8 @@ struct Window::Private {
   // Sizes the backing surface to the frame.
   void SizeSurface();
   Rect Bounds() const { return frame.Bounds(); }
+  // The bounds as far as the backing surface reaches.
+  Rect Drawable() const;
 
   Window& window;
   NativeWindowId id = 0;
@@ -43,7 +45,6 @@ struct Window::Private {
   uint32_t flags = 0;
   uint32_t desktopMask = 0;
   std::unique_ptr<Surface> surface;
-  std::unique_ptr<View> top;  // holds the views added to the window; its frame is the bounds
   std::atomic<bool> started{false};
   std::atomic<bool> visible{false};
   std::atomic<bool> focused{false};
@@ -59,6 +60,12 @@ struct Window::Private {
   std::mutex damageLock;  // areas may be marked from other threads than the loop's
   DamageList damage;      // to paint, then present
   DamageList drawn;       // only to present
+  bool wakePosted = false;
+
+ public:
+  // Holds the views added to the window; its frame is the bounds. Declared last so that it goes
+  // first: its views tell the members above that they leave.
+  std::unique_ptr<View> top;
 };
 
 }  // namespace os

@@ -8,10 +8,16 @@ namespace os {
 Desktop::Desktop(int desktop)
     : m_desktop(desktop == ACTIVE_DESKTOP ? display().CurrentDesktop() : desktop) {}
 
-IPoint Desktop::GetResolution() const { return display().ScreenSize(m_desktop); }
+IPoint Desktop::GetResolution() const {
+  return display().ScreenSize(m_desktop);
+}
 
-int Desktop::GetDesktopCount() const { return display().DesktopCount(); }
+int Desktop::GetDesktopCount() const {
+  return display().DesktopCount();
+}
 
-void Desktop::MinimizeAll() const { display().MinimizeAll(); }
+void Desktop::MinimizeAll() const {
+  display().MinimizeAll();
+}
 
 }  // namespace os

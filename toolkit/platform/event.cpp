@@ -5,7 +5,9 @@
 
 namespace os {
 
-Event::~Event() { Disable(); }
+Event::~Event() {
+  Disable();
+}
 
 status_t Event::SetToRemote(const String& name, int timeout) {
   if (name.empty() || timeout < -1) return ERR_INVALID;

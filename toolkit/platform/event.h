@@ -18,8 +18,8 @@ class Event {
   Event& operator=(const Event&) = delete;
 
   // Names the remote event, e.g. "os/Window/". `timeout` is how many milliseconds to wait for the
-  // event's source to become reachable, -1 meaning no limit; the broker lives in this process and is
-  // always reachable, so the call never waits. An empty name or a timeout below -1 gives
+  // event's source to become reachable, -1 meaning no limit; the broker lives in this process and
+  // is always reachable, so the call never waits. An empty name or a timeout below -1 gives
   // ERR_INVALID. Renaming an event that is being monitored moves the monitor to the new name.
   status_t SetToRemote(const String& name, int timeout = -1);
   const String& GetName() const { return m_name; }

@@ -8,8 +8,8 @@ namespace os {
 class RegistrarManager {
  public:
   // The shared instance, made on first use; every successful Get takes a reference that Put gives
-  // back, and the instance goes when the last reference is put. Throws errno_exception (ENODEV) when
-  // the display has no window registry to talk to.
+  // back, and the instance goes when the last reference is put. Throws errno_exception (ENODEV)
+  // when the display has no window registry to talk to.
   static RegistrarManager* Get();
   void Put();
 

@@ -1,9 +1,10 @@
 // os::remote_events: the process's broker of named remote events and the handlers monitoring them.
 //
-// Whatever stands for an event's source (the window registry of a display backend, a test) publishes
-// a notification under the event's name; every monitor of that name receives a copy, with the
-// monitor's own code as the message code, on the loop of the monitoring handler's looper. Handlers
-// are addressed through messengers, so a monitor whose handler has been deleted is skipped.
+// Whatever stands for an event's source (the window registry of a display backend, a test)
+// publishes a notification under the event's name; every monitor of that name receives a copy, with
+// the monitor's own code as the message code, on the loop of the monitoring handler's looper.
+// Handlers are addressed through messengers, so a monitor whose handler has been deleted is
+// skipped.
 //
 // All functions are thread-safe. Deliveries happen under the broker's lock, so once RemoveMonitor
 // has returned its monitor receives nothing more.

@@ -17,7 +17,9 @@ Painter::Painter(Surface& surface, const Rect& clip)
   m_surface.BeginDirectAccess();
 }
 
-Painter::~Painter() { m_surface.EndDirectAccess(); }
+Painter::~Painter() {
+  m_surface.EndDirectAccess();
+}
 
 void Painter::HSpan(int x0, int x1, int y, uint32_t color) {
   if (y < m_clip.top || y > m_clip.bottom) return;
@@ -44,6 +46,7 @@ void Painter::VSpan(int x, int y0, int y1, uint32_t color) {
 
 void Painter::FillPixels(const PixelRect& rect, uint32_t color) {
   const PixelRect r = rect & m_clip;
+  if (r.IsEmpty()) return;  // HSpan would take crossed edges for reversed ones
   for (int y = r.top; y <= r.bottom; ++y) HSpan(r.left, r.right, y, color);
 }
 
@@ -90,8 +93,9 @@ void Painter::DrawImage(const uint32_t* src, int width, int height, int srcStrid
   if (!ax || !ay) return;
   // The far edges are computed in 64 bits: a position near the coordinate limit plus a large
   // width must not wrap around.
-  const PixelRect target{*ax, *ay, static_cast<int>(std::min<int64_t>(int64_t{*ax} + width - 1, kCoordinateLimit)),
-                         static_cast<int>(std::min<int64_t>(int64_t{*ay} + height - 1, kCoordinateLimit))};
+  const PixelRect target{
+      *ax, *ay, static_cast<int>(std::min<int64_t>(int64_t{*ax} + width - 1, kCoordinateLimit)),
+      static_cast<int>(std::min<int64_t>(int64_t{*ay} + height - 1, kCoordinateLimit))};
   const PixelRect r = target & m_clip;
   const int mode = m_mode == DM_INVERT ? DM_OVER : m_mode;
   for (int y = r.top; y <= r.bottom; ++y) {

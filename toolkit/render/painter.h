@@ -42,13 +42,14 @@ enum frame_style {
   FRAME_RAISED = 0x10,       // raised: light top-left, dark bottom-right
 };
 
-// Text flags for DrawText. Without alignment bits text sits at the top left.
+// Text flags for DrawText. Without alignment bits text sits at the top left; centring wins over
+// the other bit of its axis. Alignment places the line's logical box (TextExtent) in the rect.
 enum text_flags {
-  DTF_CENTER = 0x001,          // horizontally centred
-  DTF_ALIGN_RIGHT = 0x002,     // right aligned
-  DTF_ALIGN_BOTTOM = 0x100,    // at the bottom
-  DTF_ALIGN_MIDDLE = 0x200,    // vertically centred
-  DTF_NO_ELLIPSIS = 0x400,     // cut text that does not fit instead of ending it with "…"
+  DTF_CENTER = 0x001,        // horizontally centred
+  DTF_ALIGN_RIGHT = 0x002,   // right aligned
+  DTF_ALIGN_BOTTOM = 0x100,  // at the bottom
+  DTF_ALIGN_MIDDLE = 0x200,  // vertically centred
+  DTF_NO_ELLIPSIS = 0x400,   // cut text that does not fit instead of ending it with "…"
 };
 
 // Colours a frame is drawn with; DrawFrame fills the inside with `fill`.
@@ -77,8 +78,8 @@ class Painter {
   void DrawFrame(const Rect& rect, uint32_t style, const FrameColors& colors);
   // Draws UTF-8 text with Pango in `font` (a Pango font description such as "Sans 9"), clipped to
   // `rect`, ending in an ellipsis where it does not fit unless DTF_NO_ELLIPSIS. Glyphs are always
-  // blended over what is there. The text is one line (line breaks show as glyphs); invalid UTF-8
-  // is shown as replacement characters and NUL bytes are dropped.
+  // blended over what is there. The text is one line (line breaks and tabs show as spaces); invalid
+  // UTF-8 is shown as replacement characters and NUL bytes are dropped.
   void DrawText(const Rect& rect, const String& text, uint32_t flags, Color32_s color,
                 const String& font);
   // Size in pixels that DrawText would need for one line of `text`.

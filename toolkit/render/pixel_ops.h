@@ -8,7 +8,9 @@
 
 namespace os::pixel {
 
-inline constexpr uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 0xff; }
+inline constexpr uint32_t Channel(uint32_t p, int shift) {
+  return (p >> shift) & 0xff;
+}
 
 // Non-premultiplied `src` composited over non-premultiplied `dst` ("over"). On an opaque `dst`
 // this is the familiar src * a + dst * (1 - a), rounded; the result is opaque again.
@@ -23,13 +25,16 @@ inline constexpr uint32_t BlendOver(uint32_t dst, uint32_t src) {
   const uint32_t total = srcWeight + dstWeight;
   uint32_t out = ((total + 127) / 255) << 24;
   for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t c = (Channel(src, shift) * srcWeight + Channel(dst, shift) * dstWeight + total / 2) / total;
+    const uint32_t c =
+        (Channel(src, shift) * srcWeight + Channel(dst, shift) * dstWeight + total / 2) / total;
     out |= c << shift;
   }
   return out;
 }
 
-inline constexpr uint32_t Invert(uint32_t dst) { return dst ^ 0x00ffffffu; }
+inline constexpr uint32_t Invert(uint32_t dst) {
+  return dst ^ 0x00ffffffu;
+}
 
 // What drawing `src` onto `dst` leaves in `mode` (drawing_mode of painter.h). Unknown modes draw
 // as DM_COPY. Callers drawing an image pass DM_OVER for DM_INVERT, which inverts only solid

@@ -11,9 +11,13 @@
 
 namespace os {
 
-Surface::Surface(int width, int height) { Allocate(width, height); }
+Surface::Surface(int width, int height) {
+  Allocate(width, height);
+}
 
-Surface::~Surface() { cairo_surface_destroy(m_surface); }
+Surface::~Surface() {
+  cairo_surface_destroy(m_surface);
+}
 
 void Surface::Allocate(int width, int height) {
   width = std::clamp(width, 0, kMaxSide);
@@ -22,9 +26,9 @@ void Surface::Allocate(int width, int height) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    throw errno_exception("cannot allocate a " + std::to_string(width) + " x " +
-                              std::to_string(height) + " surface",
-                          ENOMEM);
+    throw errno_exception(
+        "cannot allocate a " + std::to_string(width) + " x " + std::to_string(height) + " surface",
+        ENOMEM);
   }
   m_surface = surface;
   m_pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
@@ -56,8 +60,12 @@ Color32_s Surface::GetPixel(int x, int y) const {
   return Color32_s::Unpack(Row(y)[x]);
 }
 
-void Surface::BeginDirectAccess() { cairo_surface_flush(m_surface); }
+void Surface::BeginDirectAccess() {
+  cairo_surface_flush(m_surface);
+}
 
-void Surface::EndDirectAccess() { cairo_surface_mark_dirty(m_surface); }
+void Surface::EndDirectAccess() {
+  cairo_surface_mark_dirty(m_surface);
+}
 
 }  // namespace os

@@ -9,6 +9,7 @@
 // non-premultiplied model.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/color.h"
@@ -20,7 +21,8 @@ namespace os {
 
 class Surface {
  public:
-  // Sizes are clamped to 0..kMaxSide; throws errno_exception (ENOMEM) when the memory cannot be had.
+  // Sizes are clamped to 0..kMaxSide; throws errno_exception (ENOMEM) when the memory cannot be
+  // had.
   static constexpr int kMaxSide = 32767;  // the largest cairo image surface
 
   // A new surface is transparent black.

@@ -12,7 +12,8 @@ namespace os::storage {
 class ByteReader {
  public:
   // `what` names the structure being read in error messages ("ELF header", "resource index").
-  ByteReader(std::span<const uint8_t> bytes, std::string_view what) : m_bytes(bytes), m_what(what) {}
+  ByteReader(std::span<const uint8_t> bytes, std::string_view what)
+      : m_bytes(bytes), m_what(what) {}
 
   uint8_t U8() { return Take(1)[0]; }
   uint16_t U16() { return static_cast<uint16_t>(Little(2)); }

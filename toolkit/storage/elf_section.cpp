@@ -39,9 +39,15 @@ struct SectionTable {
   uint64_t names = 0;  // index of the section name table; 0 when sections have no names
 };
 
-size_t header_size(bool wide) { return wide ? 64 : 52; }
-size_t program_header_size(bool wide) { return wide ? 56 : 32; }
-size_t section_header_size(bool wide) { return wide ? 64 : 40; }
+size_t header_size(bool wide) {
+  return wide ? 64 : 52;
+}
+size_t program_header_size(bool wide) {
+  return wide ? 56 : 32;
+}
+size_t section_header_size(bool wide) {
+  return wide ? 64 : 40;
+}
 
 constexpr std::string_view kWhat = "ELF file";
 
@@ -97,9 +103,9 @@ Section parse_section(ByteReader& r, bool wide) {
   s.offset = r.Word(wide);
   s.size = r.Word(wide);
   s.link = r.U32();
-  r.U32();        // sh_info
-  r.Word(wide);   // sh_addralign
-  r.Word(wide);   // sh_entsize
+  r.U32();       // sh_info
+  r.Word(wide);  // sh_addralign
+  r.Word(wide);  // sh_entsize
   return s;
 }
 
@@ -165,7 +171,9 @@ std::optional<ByteRange> find_elf_section(SeekableIO& file, uint64_t file_size,
   if (table_of_sections.names == kSectionIndexUndefined) return std::nullopt;
 
   const Section& names = sections[table_of_sections.names];
-  if (names.type != kTypeStringTable) throw_corrupt(kWhat, "section name table is not a string table");
+  if (names.type != kTypeStringTable) {
+    throw_corrupt(kWhat, "section name table is not a string table");
+  }
   if (names.size > kMaxElfNameTable) throw_corrupt(kWhat, "section name table too large");
   std::vector<uint8_t> table = read_bytes(file, names.offset, names.size, "section name table");
 

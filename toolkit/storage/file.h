@@ -13,9 +13,9 @@ class File : public SeekableIO {
   // Takes ownership of `fd` and closes it when destroyed. An invalid descriptor (such as the -1 of
   // a failed open) is accepted: every operation then fails with -EBADF.
   explicit File(int fd);
-  // Opens `path` with `flags` (O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, ...); the descriptor is always
-  // close-on-exec, and files created get mode 0666 less the umask. Throws errno_exception naming the
-  // path and the reason when the file cannot be opened.
+  // Opens `path` with `flags` (O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, ...); the descriptor is
+  // always close-on-exec, and files created get mode 0666 less the umask. Throws errno_exception
+  // naming the path and the reason when the file cannot be opened.
   explicit File(const String& path, int flags = O_RDONLY);
   ~File() override;
   File(const File&) = delete;

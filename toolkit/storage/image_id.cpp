@@ -5,7 +5,9 @@
 
 #include <cerrno>
 
-int get_image_id() { return IMAGE_ID_EXECUTABLE; }
+int get_image_id() {
+  return IMAGE_ID_EXECUTABLE;
+}
 
 int open_image_file(int id) {
   if (id != IMAGE_ID_EXECUTABLE) {

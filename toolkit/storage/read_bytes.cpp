@@ -20,8 +20,9 @@ std::vector<uint8_t> read_bytes(SeekableIO& io, uint64_t offset, uint64_t size,
   while (done < size) {
     ssize_t got = io.ReadPos(static_cast<off_t>(offset + done), bytes.data() + done, size - done);
     if (got < 0) {
-      throw errno_exception(std::string(what) + ": cannot read: " + std::strerror(static_cast<int>(-got)),
-                            static_cast<int>(-got));
+      throw errno_exception(
+          std::string(what) + ": cannot read: " + std::strerror(static_cast<int>(-got)),
+          static_cast<int>(-got));
     }
     if (got == 0) throw_corrupt(what, "the file ends early");
     done += static_cast<uint64_t>(got);

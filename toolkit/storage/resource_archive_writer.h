@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ class ResourceArchiveWriter {
     std::string type;
     std::vector<uint8_t> data;
   };
-  uint64_t IndexSize() const;
-  uint64_t DataSize() const;
-
   std::vector<Item> m_items;
+  std::set<std::string> m_names;
+  uint64_t m_index_size = 0;
+  uint64_t m_data_size = 0;
 };
 
 }  // namespace os

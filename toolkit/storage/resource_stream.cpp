@@ -15,9 +15,13 @@ ssize_t ResourceStream::Read(void* buffer, size_t size) {
   return got;
 }
 
-ssize_t ResourceStream::Write(const void*, size_t) { return -EBADF; }
+ssize_t ResourceStream::Write(const void*, size_t) {
+  return -EBADF;
+}
 
-ssize_t ResourceStream::WritePos(off_t, const void*, size_t) { return -EBADF; }
+ssize_t ResourceStream::WritePos(off_t, const void*, size_t) {
+  return -EBADF;
+}
 
 ssize_t ResourceStream::ReadPos(off_t pos, void* buffer, size_t size) {
   if (pos < 0) return -EINVAL;

@@ -9,6 +9,7 @@
 #include "core/status.h"
 #include "storage/elf_section.h"
 #include "storage/read_bytes.h"
+#include "storage/resource_archive.h"
 #include "storage/resource_stream.h"
 
 namespace os {
@@ -19,9 +20,8 @@ uint64_t file_size(SeekableIO& file) {
   off_t size = file.GetSize();
   if (size < 0) {
     int error = static_cast<int>(-size);
-    throw errno_exception(std::string("resources: cannot get the file size: ") +
-                              std::strerror(error),
-                          error);
+    throw errno_exception(
+        std::string("resources: cannot get the file size: ") + std::strerror(error), error);
   }
   return static_cast<uint64_t>(size);
 }
@@ -31,7 +31,8 @@ std::optional<storage::ByteRange> locate_archive(SeekableIO& file, uint64_t size
   constexpr size_t kProbe = 4;
   if (size < kProbe) storage::throw_corrupt("resources", "file too short");
   std::vector<uint8_t> start = storage::read_bytes(file, 0, kProbe, "resources");
-  if (storage::is_elf(start)) return storage::find_elf_section(file, size, storage::kResourceSection);
+  if (storage::is_elf(start))
+    return storage::find_elf_section(file, size, storage::kResourceSection);
   if (storage::is_archive(start)) return storage::ByteRange{0, size};
   storage::throw_corrupt("resources", "neither an ELF file nor a resource archive");
 }

@@ -2,6 +2,7 @@
 #include "backends/headless/driver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -64,10 +65,11 @@ Color32_s Driver::Pixel(NativeWindowId window, int x, int y) const {
 int Driver::MakeIcon(int width, int height, Color32_s colour) {
   auto bitmap = std::make_unique<Bitmap>(width, height, CS_RGBA32, BITMAP_SHARED);
   const IPoint size = bitmap->GetSize();
+  const std::vector<uint32_t> row(std::max(size.x, 0), colour.Pack());
   uint8_t* raster = bitmap->LockRaster();
   for (int y = 0; y < size.y; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(raster + static_cast<ptrdiff_t>(y) * bitmap->GetBytesPerRow());
-    std::fill_n(row, size.x, colour.Pack());
+    std::memcpy(raster + static_cast<ptrdiff_t>(y) * bitmap->GetBytesPerRow(), row.data(),
+                row.size() * sizeof(uint32_t));
   }
   bitmap->UnlockRaster();
   const int handle = bitmap->GetHandle();
@@ -76,10 +78,10 @@ int Driver::MakeIcon(int width, int height, Color32_s colour) {
 }
 
 void Driver::ForgetIcon(int handle) {
-  // Withdrawn from the table first, so that the handle is dead even while someone else still holds
-  // a Bitmap made on it.
+  if (m_icons.erase(handle) == 0) return;
+  // Withdrawn from the table as well, so that the handle is dead even while someone else still
+  // holds a Bitmap made on it.
   Bitmap::Unshare(handle);
-  m_icons.erase(handle);
 }
 
 }  // namespace os::headless

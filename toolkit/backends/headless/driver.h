@@ -40,7 +40,9 @@ class Driver {
 
   // Desktops (see HeadlessDisplay).
   void SetDesktopCount(int count) const { Screen().SetDesktopCount(count); }
-  void SetResolution(int desktop, const IPoint& size) const { Screen().SetResolution(desktop, size); }
+  void SetResolution(int desktop, const IPoint& size) const {
+    Screen().SetResolution(desktop, size);
+  }
   void ChangeResolution(const IPoint& size) const { Screen().ChangeResolution(size); }
   void SwitchDesktop(int desktop) const { Screen().SwitchDesktop(desktop); }
   void SetRegistrar(bool available) const { Screen().SetRegistrar(available); }
@@ -58,9 +60,13 @@ class Driver {
 
   // Windows. Unknown ids throw std::out_of_range; FindWindow gives 0 when there is no such window.
   NativeWindowId FindWindow(const String& name) const { return Screen().FindWindow(name); }
-  Rect Frame(NativeWindowId window) const { return Screen().Spec(window).frame; }
+  // Waits until the window has been destroyed (a window that agreed to close); false on timeout.
+  bool WaitUntilGone(NativeWindowId window, int timeout_ms = 5000) const {
+    return Screen().WaitUntilGone(window, timeout_ms);
+  }
+  Rect Frame(NativeWindowId window) const { return Screen().Settings(window).frame; }
   bool IsVisible(NativeWindowId window) const { return Screen().IsVisible(window); }
-  NativeWindowSpec Spec(NativeWindowId window) const { return Screen().Spec(window); }
+  NativeWindowSpec Settings(NativeWindowId window) const { return Screen().Settings(window); }
   // What was presented, in window coordinates; never-presented pixels are transparent black.
   Color32_s Pixel(NativeWindowId window, int x, int y) const;
   Pixmap Pixels(NativeWindowId window) const { return Screen().Pixels(window); }
@@ -80,7 +86,8 @@ class Driver {
   void PublishRaw(const Message& notification) const { Screen().PublishRaw(notification); }
 
   // A shared bitmap of `width` x `height` pixels of one colour; returns its handle, which
-  // os::Bitmap(handle) resolves until ForgetIcon or the driver's end.
+  // os::Bitmap(handle) resolves until ForgetIcon or the driver's end. ForgetIcon ignores
+  // handles the driver did not make.
   int MakeIcon(int width, int height, Color32_s colour);
   void ForgetIcon(int handle);
 

@@ -1,6 +1,7 @@
 // The headless display: screen state behind one lock, events out through the windows' ports.
 #include "backends/headless/headless_display.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,9 @@ namespace {
 constexpr int kMaxDesktops = 1024;
 constexpr IPoint kDefaultResolution{1024, 768};
 
-uint32_t MaskOf(int desktop) { return 1u << (desktop & 31); }
+uint32_t MaskOf(int desktop) {
+  return 1u << (desktop & 31);
+}
 
 }  // namespace
 
@@ -46,9 +49,9 @@ bool HeadlessDisplay::HasRegistrar() {
   return m_registrar;
 }
 
-NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSpec& spec) {
+NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSpec& settings) {
   std::lock_guard lock(m_mutex);
-  return m_stack.Create(spec).Id();
+  return m_stack.Create(settings).Id();
 }
 
 void HeadlessDisplay::SetFrame(NativeWindowId id, const Rect& frame) {
@@ -65,9 +68,12 @@ void HeadlessDisplay::SetVisible(NativeWindowId id, bool visible) {
 }
 
 void HeadlessDisplay::DestroyWindow(NativeWindowId id) {
-  std::lock_guard lock(m_mutex);
-  m_stack.Remove(id);
-  if (m_grab == id) m_grab = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    m_stack.Remove(id);
+    if (m_grab == id) m_grab = 0;
+  }
+  m_windowGone.notify_all();
 }
 
 void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
@@ -84,8 +90,8 @@ void HeadlessDisplay::CheckDesktop(int desktop) const {
 
 void HeadlessDisplay::SetDesktopCount(int count) {
   if (count < 1 || count > kMaxDesktops) {
-    throw std::out_of_range("a screen has 1 to " + std::to_string(kMaxDesktops) + " desktops, not " +
-                            std::to_string(count));
+    throw std::out_of_range("a screen has 1 to " + std::to_string(kMaxDesktops) +
+                            " desktops, not " + std::to_string(count));
   }
   std::lock_guard lock(m_mutex);
   m_resolutions.resize(count, m_resolutions.front());
@@ -115,8 +121,8 @@ void HeadlessDisplay::SwitchDesktop(int desktop) {
   for (const auto& w : m_stack.Windows()) {
     Message m(M_DESKTOP_ACTIVATED);
     m.AddInt32("desktop", desktop);
-    m.AddBool("active", (w->Spec().desktopMask & MaskOf(desktop)) != 0);
-    ports::Send(w->Spec().eventPort, std::move(m));
+    m.AddBool("active", (w->Settings().desktopMask & MaskOf(desktop)) != 0);
+    ports::Send(w->Settings().eventPort, std::move(m));
   }
 }
 
@@ -131,7 +137,7 @@ int HeadlessDisplay::MinimizeAllCount() {
 }
 
 void HeadlessDisplay::Broadcast(const Message& message) const {
-  for (const auto& w : m_stack.Windows()) ports::Send(w->Spec().eventPort, message);
+  for (const auto& w : m_stack.Windows()) ports::Send(w->Settings().eventPort, message);
 }
 
 NativeWindowId HeadlessDisplay::Pointer(int code, const Point& screen, int buttons) {
@@ -140,7 +146,7 @@ NativeWindowId HeadlessDisplay::Pointer(int code, const Point& screen, int butto
   if (code == M_MOUSE_DOWN) {
     NativeWindow* popup = m_stack.TopVisible(true);
     if (popup && !popup->Contains(screen)) {
-      ports::Send(popup->Spec().eventPort, Message(M_POPUP_DISMISSED));
+      ports::Send(popup->Settings().eventPort, Message(M_POPUP_DISMISSED));
       return popup->Id();
     }
     target = m_stack.TopAt(screen);
@@ -154,14 +160,14 @@ NativeWindowId HeadlessDisplay::Pointer(int code, const Point& screen, int butto
   Message m(code);
   m.AddPoint("where", screen - target->Frame().LeftTop());
   m.AddInt32("buttons", buttons);
-  ports::Send(target->Spec().eventPort, std::move(m));
+  ports::Send(target->Settings().eventPort, std::move(m));
   return target->Id();
 }
 
 NativeWindowId HeadlessDisplay::Key(int key) {
   std::lock_guard lock(m_mutex);
   if (NativeWindow* popup = m_stack.TopVisible(true); popup && key == KEY_ESCAPE) {
-    ports::Send(popup->Spec().eventPort, Message(M_POPUP_DISMISSED));
+    ports::Send(popup->Settings().eventPort, Message(M_POPUP_DISMISSED));
     return popup->Id();
   }
   NativeWindow* target = m_stack.TopVisible(true);
@@ -169,14 +175,14 @@ NativeWindowId HeadlessDisplay::Key(int key) {
   if (!target) return 0;
   Message m(M_KEY_DOWN);
   m.AddInt32("key", key);
-  ports::Send(target->Spec().eventPort, std::move(m));
+  ports::Send(target->Settings().eventPort, std::move(m));
   return target->Id();
 }
 
 status_t HeadlessDisplay::PostTo(NativeWindowId id, const Message& message) {
   std::lock_guard lock(m_mutex);
   NativeWindow* w = m_stack.Find(id);
-  return w ? ports::Send(w->Spec().eventPort, message) : ERR_NOT_FOUND;
+  return w ? ports::Send(w->Settings().eventPort, message) : ERR_NOT_FOUND;
 }
 
 NativeWindow& HeadlessDisplay::Known(NativeWindowId id) const {
@@ -191,6 +197,12 @@ NativeWindowId HeadlessDisplay::FindWindow(const String& name) {
   return w ? w->Id() : 0;
 }
 
+bool HeadlessDisplay::WaitUntilGone(NativeWindowId id, int timeout_ms) {
+  std::unique_lock lock(m_mutex);
+  return m_windowGone.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                               [&] { return m_stack.Find(id) == nullptr; });
+}
+
 std::vector<NativeWindowId> HeadlessDisplay::Windows() {
   std::lock_guard lock(m_mutex);
   std::vector<NativeWindowId> ids;
@@ -198,9 +210,9 @@ std::vector<NativeWindowId> HeadlessDisplay::Windows() {
   return ids;
 }
 
-NativeWindowSpec HeadlessDisplay::Spec(NativeWindowId id) {
+NativeWindowSpec HeadlessDisplay::Settings(NativeWindowId id) {
   std::lock_guard lock(m_mutex);
-  return Known(id).Spec();
+  return Known(id).Settings();
 }
 
 bool HeadlessDisplay::IsVisible(NativeWindowId id) {

@@ -10,6 +10,7 @@
 // for windows that are gone. Tests normally use it through os::headless::Driver.
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -35,7 +36,7 @@ class HeadlessDisplay : public Display {
   // window it changes) and counts the call.
   void MinimizeAll() override;
   bool HasRegistrar() override;
-  NativeWindowId CreateWindow(const NativeWindowSpec& spec) override;
+  NativeWindowId CreateWindow(const NativeWindowSpec& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;
   // Showing a window raises it above the others.
   void SetVisible(NativeWindowId id, bool visible) override;
@@ -67,8 +68,10 @@ class HeadlessDisplay : public Display {
 
   // What the windows hold. Unknown ids throw std::out_of_range.
   NativeWindowId FindWindow(const String& name);
-  std::vector<NativeWindowId> Windows();  // bottom to top
-  NativeWindowSpec Spec(NativeWindowId id);  // frame as it stands now
+  // Waits until the window has been destroyed; false when `timeout_ms` passed first.
+  bool WaitUntilGone(NativeWindowId id, int timeout_ms);
+  std::vector<NativeWindowId> Windows();         // bottom to top
+  NativeWindowSpec Settings(NativeWindowId id);  // frame as it stands now
   bool IsVisible(NativeWindowId id);
   Pixmap Pixels(NativeWindowId id);
   std::vector<Rect> PresentedAreas(NativeWindowId id);
@@ -89,6 +92,7 @@ class HeadlessDisplay : public Display {
   void Broadcast(const Message& message) const;
 
   std::mutex m_mutex;
+  std::condition_variable m_windowGone;
   std::vector<IPoint> m_resolutions;
   int m_current = 0;
   bool m_registrar = true;

@@ -22,18 +22,18 @@ int Span(float from, float to) {
 
 }  // namespace
 
-NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSpec& spec)
-    : m_id(id), m_spec(spec) {
-  SetFrame(spec.frame);
+NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSpec& settings)
+    : m_id(id), m_settings(settings) {
+  SetFrame(settings.frame);
 }
 
 void NativeWindow::SetFrame(const Rect& frame) {
-  m_spec.frame = frame;
+  m_settings.frame = frame;
   m_image.Resize(Span(frame.left, frame.right), Span(frame.top, frame.bottom));
 }
 
 bool NativeWindow::Contains(const Point& screen) const {
-  return m_visible && m_spec.frame.DoIntersect(screen);
+  return m_visible && m_settings.frame.DoIntersect(screen);
 }
 
 void NativeWindow::Present(const Surface& surface, const Rect& area) {

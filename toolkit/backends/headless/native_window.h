@@ -14,12 +14,12 @@ namespace os::headless {
 
 class NativeWindow {
  public:
-  NativeWindow(NativeWindowId id, const NativeWindowSpec& spec);
+  NativeWindow(NativeWindowId id, const NativeWindowSpec& settings);
 
   NativeWindowId Id() const { return m_id; }
-  // The spec it was created with; its frame follows SetFrame.
-  const NativeWindowSpec& Spec() const { return m_spec; }
-  const Rect& Frame() const { return m_spec.frame; }
+  // The settings it was created with; its frame follows SetFrame.
+  const NativeWindowSpec& Settings() const { return m_settings; }
+  const Rect& Frame() const { return m_settings.frame; }
   // Resizes the presented image to the frame's size, keeping what stays inside.
   void SetFrame(const Rect& frame);
   bool IsVisible() const { return m_visible; }
@@ -36,7 +36,7 @@ class NativeWindow {
 
  private:
   NativeWindowId m_id;
-  NativeWindowSpec m_spec;
+  NativeWindowSpec m_settings;
   bool m_visible = false;
   Pixmap m_image;
   std::vector<Rect> m_presented;

@@ -20,8 +20,8 @@ struct Pixmap {
   void Resize(int newWidth, int newHeight);
 };
 
-// The whole pixels an area covers, cut to a width x height grid: an area edge at 2.5 covers pixel 2.
-// Empty (x0 > x1 or y0 > y1) when nothing is left; NaN and huge coordinates are safe.
+// The whole pixels an area covers, cut to a width x height grid: an area edge at 2.5 covers
+// pixel 2. Empty (x0 > x1 or y0 > y1) when nothing is left; NaN and huge coordinates are safe.
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
   static PixelBox Cut(const Rect& area, int width, int height);

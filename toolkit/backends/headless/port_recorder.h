@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/message.h"
+#include "backends/headless/message_log.h"
 
 namespace os::headless {
 
@@ -23,15 +23,17 @@ class PortRecorder {
   int Port() const { return m_port; }
 
   // Waits until at least `count` messages have arrived; false when `timeout_ms` passed first.
-  bool WaitFor(size_t count, int timeout_ms = 5000) const;
+  bool WaitFor(size_t count, int timeout_ms = 5000) const {
+    return m_log->WaitFor(count, timeout_ms);
+  }
   // Copies of the messages in the order of arrival (code and fields as sent).
-  std::vector<Message> Messages() const;
-  std::vector<int> Codes() const;
-  void Clear();
+  std::vector<Message> Messages() const { return m_log->Messages(); }
+  std::vector<int> Codes() const { return m_log->Codes(); }
+  void Clear() { m_log->Clear(); }
 
  private:
-  class Sink;
-  std::shared_ptr<Sink> m_sink;
+  // Shared with the port's sink, which a sender may still hold while the recorder goes.
+  std::shared_ptr<MessageLog> m_log;
   int m_port;
 };
 

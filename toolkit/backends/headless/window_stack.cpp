@@ -11,8 +11,8 @@ std::atomic<NativeWindowId> g_nextId{1};
 
 }  // namespace
 
-NativeWindow& WindowStack::Create(const NativeWindowSpec& spec) {
-  m_windows.push_back(std::make_unique<NativeWindow>(g_nextId++, spec));
+NativeWindow& WindowStack::Create(const NativeWindowSpec& settings) {
+  m_windows.push_back(std::make_unique<NativeWindow>(g_nextId++, settings));
   return *m_windows.back();
 }
 
@@ -37,7 +37,7 @@ NativeWindow* WindowStack::FindByName(const String& name) const {
   // Raising reorders the list, but ids grow with every window made.
   NativeWindow* newest = nullptr;
   for (const auto& w : m_windows) {
-    if (w->Spec().name == name && (!newest || w->Id() > newest->Id())) newest = w.get();
+    if (w->Settings().name == name && (!newest || w->Id() > newest->Id())) newest = w.get();
   }
   return newest;
 }
@@ -51,7 +51,7 @@ NativeWindow* WindowStack::TopAt(const Point& screen) const {
 
 NativeWindow* WindowStack::TopVisible(bool popupsOnly) const {
   for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-    if ((*it)->IsVisible() && (!popupsOnly || (*it)->Spec().popup)) return it->get();
+    if ((*it)->IsVisible() && (!popupsOnly || (*it)->Settings().popup)) return it->get();
   }
   return nullptr;
 }

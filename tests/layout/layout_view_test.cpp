@@ -1,0 +1,207 @@
+// The layout view: installing and replacing trees, adopting their views, following its own size.
+#include "gui/layout_view.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/layout_linear.h"
+#include "gui/layout_spacer.h"
+#include "gui/size_limits.h"
+#include "sized_view.h"
+
+namespace {
+
+using os::LayoutNode;
+using os::LayoutView;
+using os::Point;
+using os::Rect;
+using tarvo_test::SizedView;
+
+constexpr float kUnlimited = os::SIZE_UNLIMITED;
+
+// A row root that counts its own destruction.
+class CountedRow : public os::HLayoutNode {
+ public:
+  explicit CountedRow(int* destroyed) : os::HLayoutNode("pcRootNode"), m_destroyed(destroyed) {}
+  ~CountedRow() override { ++*m_destroyed; }
+
+ private:
+  int* m_destroyed;
+};
+
+SizedView* NewButton(int* destroyed = nullptr) {
+  return new SizedView(Point(20, 40), Point(kUnlimited, kUnlimited), destroyed);
+}
+
+// Rebuilds the row the way the window list does: a new empty root with borders of 1 is
+// installed first, then a spacer of at most 10 pixels and a button go in for every window.
+CountedRow* Rebuild(LayoutView* view, int buttons, int* destroyedViews, int* destroyedNodes) {
+  auto* root = new CountedRow(destroyedNodes);
+  root->SetBorders(Rect(1, 1, 1, 1));
+  view->SetRoot(root);
+  for (int i = 0; i < buttons; ++i) {
+    auto* spacer = new os::HLayoutSpacer("space", 0.0f, 100000.0f);
+    spacer->LimitMaxSize(Point(10, 1));
+    root->AddChild(spacer);
+    root->AddChild(NewButton(destroyedViews), 1.0f);
+  }
+  view->InvalidateLayout();
+  return root;
+}
+
+TEST(LayoutViewTest, SetRootReleasesThePreviousTreeWithItsViews) {
+  int destroyedViews = 0;
+  int destroyedNodes = 0;
+  LayoutView view(Rect(0, 0, 199, 30), "pcRootView");
+  Rebuild(&view, 3, &destroyedViews, &destroyedNodes);
+  ASSERT_EQ(view.GetChildren().size(), 3u);
+  // Borders 1, three spacers of 10, and 168 pixels shared by three buttons.
+  EXPECT_EQ(view.GetChildren()[0]->GetFrame(), Rect(11, 1, 66, 29));
+  EXPECT_EQ(view.GetChildren()[2]->GetFrame(), Rect(143, 1, 198, 29));
+
+  CountedRow* second = Rebuild(&view, 2, &destroyedViews, &destroyedNodes);
+  EXPECT_EQ(destroyedViews, 3);
+  EXPECT_EQ(destroyedNodes, 1);
+  EXPECT_EQ(view.GetRoot(), second);
+  EXPECT_EQ(view.GetChildren().size(), 2u);
+
+  view.SetRoot(nullptr);
+  EXPECT_EQ(destroyedViews, 5);
+  EXPECT_EQ(destroyedNodes, 2);
+  EXPECT_EQ(view.GetRoot(), nullptr);
+  EXPECT_TRUE(view.GetChildren().empty());
+}
+
+TEST(LayoutViewTest, ThousandsOfRebuildsKeepOnlyTheLastRow) {
+  int destroyedViews = 0;
+  int destroyedNodes = 0;
+  int created = 0;
+  int last = 0;
+  {
+    LayoutView view(Rect(0, 0, 1023, 30), "pcRootView");
+    for (int round = 0; round < 3000; ++round) {
+      last = round % 7;
+      Rebuild(&view, last, &destroyedViews, &destroyedNodes);
+      created += last;
+      ASSERT_EQ(view.GetChildren().size(), static_cast<size_t>(last));
+      ASSERT_EQ(destroyedViews, created - last);
+      ASSERT_EQ(destroyedNodes, round);
+    }
+    for (const os::View* button : view.GetChildren()) {
+      EXPECT_GE(button->GetFrame().left, 1.0f);
+      EXPECT_LE(button->GetFrame().right, 1022.0f);
+    }
+  }
+  // The view's destruction takes the last row along.
+  EXPECT_EQ(destroyedViews, created);
+  EXPECT_EQ(destroyedNodes, 3000);
+}
+
+TEST(LayoutViewTest, ViewsJoinTheLayoutViewWhenTheirNodeIsInstalled) {
+  auto* early = NewButton();
+  auto* root = new os::HLayoutNode("pcRootNode");
+  root->AddChild(early, 0.0f);
+  EXPECT_EQ(early->GetParent(), nullptr);
+
+  LayoutView view(Rect(0, 0, 99, 9), "pcRootView", root);
+  EXPECT_EQ(early->GetParent(), &view);
+
+  // Added to the installed root: a child view at once, and shown even if it was hidden.
+  auto* late = NewButton();
+  late->Show(false);
+  root->AddChild(late, 1.0f);
+  EXPECT_EQ(late->GetParent(), &view);
+  EXPECT_TRUE(late->IsVisible());
+
+  // A whole subtree built apart joins with all its views.
+  auto* column = new os::VLayoutNode("column");
+  auto* inner = NewButton();
+  column->AddChild(inner);
+  EXPECT_EQ(inner->GetParent(), nullptr);
+  root->AddChild(column);
+  EXPECT_EQ(inner->GetParent(), &view);
+
+  view.InvalidateLayout();
+  EXPECT_EQ(early->GetFrame(), Rect(0, 0, 19, 9));
+  EXPECT_EQ(late->GetFrame(), Rect(20, 0, 59, 9));
+  EXPECT_EQ(column->GetFrame(), Rect(60, 0, 99, 9));
+  // The root's sizes: three minima of 20 side by side, 40 high.
+  EXPECT_EQ(view.GetPreferredSize(false), Point(60, 40));
+  EXPECT_EQ(view.GetPreferredSize(true), Point(kUnlimited, kUnlimited));
+}
+
+// The layout view follows its frame however it changes: set directly, or through its parent and
+// its resize mask (the window list's inner view is sized only that way).
+TEST(LayoutViewTest, LaysOutAgainWhenItsSizeChanges) {
+  for (bool throughParent : {false, true}) {
+    SCOPED_TRACE(throughParent ? "through the parent" : "directly");
+    os::View parent(Rect(0, 0, 99, 30), "window_view");
+    auto* view = new LayoutView(parent.GetBounds(), "pcRootView", nullptr, os::CF_FOLLOW_ALL);
+    parent.AddChild(view);
+    auto* root = new os::HLayoutNode("pcRootNode");
+    view->SetRoot(root);
+    auto* left = NewButton();
+    auto* right = NewButton();
+    root->AddChild(left);
+    root->AddChild(right);
+    view->InvalidateLayout();
+    ASSERT_EQ(right->GetFrame(), Rect(50, 0, 99, 30));
+
+    const Rect wider(0, 0, 299, 20);
+    if (throughParent) {
+      parent.SetFrame(wider);
+    } else {
+      view->SetFrame(wider);
+    }
+    EXPECT_EQ(view->GetFrame(), wider);
+    EXPECT_EQ(root->GetFrame(), wider);
+    EXPECT_EQ(left->GetFrame(), Rect(0, 0, 149, 20));
+    EXPECT_EQ(right->GetFrame(), Rect(150, 0, 299, 20));
+  }
+}
+
+// What would give a node or a view two owners, or a tree a cycle, is refused and changes
+// nothing; a root deleted behind the view's back leaves the view without a tree.
+TEST(LayoutViewTest, RefusesWhatWouldBreakTheTree) {
+  int destroyed = 0;
+  LayoutView view(Rect(0, 0, 99, 9), "pcRootView", new os::HLayoutNode("pcRootNode"));
+  LayoutNode* root = view.GetRoot();
+  auto* button = NewButton(&destroyed);
+  LayoutNode* node = root->AddChild(button);
+  ASSERT_NE(node, nullptr);
+
+  EXPECT_EQ(root->AddChild(button), nullptr) << "the same view twice";
+  EXPECT_EQ(root->AddChild(static_cast<os::View*>(nullptr)), nullptr);
+  EXPECT_EQ(root->AddChild(static_cast<LayoutNode*>(nullptr)), nullptr);
+  EXPECT_EQ(root->AddChild(node), nullptr) << "a node that has a parent";
+  EXPECT_EQ(node->AddChild(root), nullptr) << "an installed root";
+
+  os::View stranger(Rect(0, 0, 9, 9), "stranger");
+  auto* owned = NewButton();
+  stranger.AddChild(owned);
+  EXPECT_EQ(root->AddChild(owned), nullptr) << "a view of another parent";
+  EXPECT_EQ(owned->GetParent(), &stranger);
+
+  os::HLayoutNode outer("outer");
+  auto* middle = new os::HLayoutNode("middle", 1.0f, &outer);
+  EXPECT_EQ(middle->AddChild(&outer), nullptr) << "a node inside itself";
+
+  view.SetRoot(node);
+  EXPECT_EQ(view.GetRoot(), root) << "a node that has a parent as root";
+  view.SetRoot(root);
+  EXPECT_EQ(view.GetRoot(), root);
+  LayoutView other(Rect(0, 0, 9, 9), "other", new os::HLayoutNode("foreign"));
+  view.SetRoot(other.GetRoot());
+  EXPECT_EQ(view.GetRoot(), root) << "the root of another layout view";
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(root->GetChildList().size(), 1u);
+  EXPECT_EQ(button->GetParent(), &view);
+
+  delete root;
+  EXPECT_EQ(view.GetRoot(), nullptr);
+  view.InvalidateLayout();
+  EXPECT_EQ(button->GetParent(), &view) << "views stay with the view tree";
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Starting, waiting for and ending the programs of a test.
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tarvo::test {
+namespace {
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> env;
+  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const std::string& o : overrides) replaced |= name_of(o) == name_of(*e);
+    if (!replaced) env.emplace_back(*e);
+  }
+  for (const std::string& o : overrides) {
+    if (o.back() != '=') env.push_back(o);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (std::string& s : strings) p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const ChildOptions& options) {
+  // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
+  std::vector<std::string> args = options.argv;
+  std::vector<std::string> env = merged_environment(options.env);
+  std::vector<char*> argv = pointers(args), envp = pointers(env);
+  const std::string output = options.outputPath.empty() ? "/dev/null" : options.outputPath;
+  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0) throw std::runtime_error("cannot open " + output + ": " + std::strerror(errno));
+  const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  m_pid = fork();
+  if (m_pid == 0) {
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    if (options.passFd >= 0) fcntl(options.passFd, F_SETFD, 0);
+    setpgid(0, 0);  // its own group, so a ^C meant for the test does not hit it first
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out);
+  close(in);
+  if (m_pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
+  if (m_pidfd < 0) throw std::runtime_error(std::string("pidfd_open: ") + std::strerror(errno));
+}
+
+ChildProcess::~ChildProcess() {
+  if (!m_status) {
+    Signal(SIGTERM);
+    if (!WaitExit(std::chrono::seconds(2))) {
+      Signal(SIGKILL);
+      WaitExit(std::chrono::seconds(10));
+    }
+  }
+  if (m_pidfd >= 0) close(m_pidfd);
+}
+
+std::optional<int> ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
+  if (m_status) return m_status;
+  pollfd p{m_pidfd, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&p, 1, static_cast<int>(timeout.count()));
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return std::nullopt;
+  int status = 0;
+  if (waitpid(m_pid, &status, 0) == m_pid) m_status = status;
+  return m_status;
+}
+
+void ChildProcess::Signal(int signal) {
+  if (!m_status) syscall(SYS_pidfd_send_signal, m_pidfd, signal, nullptr, 0);
+}
+
+int exit_code(int waitStatus) {
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -WTERMSIG(waitStatus);
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,232 @@
+// The tests' X client: queries, requests, input and deadline-bounded event waits.
+#include "x_client.h"
+
+#include <poll.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace tarvo::test {
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> reply(T* r) {
+  return Reply<T>(r, &std::free);
+}
+
+}  // namespace
+
+XClient::XClient(const std::string& display) {
+  m_c = xcb_connect(display.c_str(), nullptr);
+  if (xcb_connection_has_error(m_c)) {
+    xcb_disconnect(m_c);
+    throw std::runtime_error("cannot connect to " + display);
+  }
+  m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+}
+
+XClient::~XClient() { xcb_disconnect(m_c); }
+
+xcb_atom_t XClient::Atom(const std::string& name) {
+  auto r = reply(xcb_intern_atom_reply(
+      m_c, xcb_intern_atom(m_c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+  return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool XClient::WaitUntil(const std::function<bool()>& done, milliseconds deadline,
+                        const std::function<void(const xcb_generic_event_t&)>& onEvent) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  auto handle = [&](xcb_generic_event_t* e) {
+    if (onEvent) onEvent(*e);
+    std::free(e);
+  };
+  for (;;) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) handle(e);
+    if (done()) return true;
+    // `done` may have read replies that queued events behind them.
+    if (xcb_generic_event_t* e = xcb_poll_for_queued_event(m_c)) {
+      handle(e);
+      continue;
+    }
+    if (xcb_connection_has_error(m_c)) return false;
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    xcb_flush(m_c);
+    pollfd p{xcb_get_file_descriptor(m_c), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left.count()));
+  }
+}
+
+void XClient::SelectInput(xcb_window_t window, uint32_t mask) {
+  auto attrs = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr));
+  const uint32_t value = mask | (attrs ? attrs->your_event_mask : 0);
+  xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &value);
+  xcb_flush(m_c);
+}
+
+std::optional<std::vector<uint32_t>> XClient::Property32(xcb_window_t window, const std::string& name) {
+  auto r = reply(xcb_get_property_reply(
+      m_c, xcb_get_property(m_c, 0, window, Atom(name), XCB_ATOM_ANY, 0, 1024), nullptr));
+  if (!r || r->type == XCB_ATOM_NONE || r->format != 32) return std::nullopt;
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+  return std::vector<uint32_t>(v, v + xcb_get_property_value_length(r.get()) / 4);
+}
+
+std::optional<std::string> XClient::PropertyBytes(xcb_window_t window, const std::string& name) {
+  auto r = reply(xcb_get_property_reply(
+      m_c, xcb_get_property(m_c, 0, window, Atom(name), XCB_ATOM_ANY, 0, 1024), nullptr));
+  if (!r || r->type == XCB_ATOM_NONE || r->format != 8) return std::nullopt;
+  return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                     static_cast<size_t>(xcb_get_property_value_length(r.get())));
+}
+
+void XClient::SetProperty32(xcb_window_t window, const std::string& name, xcb_atom_t type,
+                            const std::vector<uint32_t>& items) {
+  xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, Atom(name), type, 32,
+                      static_cast<uint32_t>(items.size()), items.data());
+  xcb_flush(m_c);
+}
+
+std::optional<Geometry> XClient::RootGeometry(xcb_window_t window) {
+  auto g = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr));
+  auto t = reply(xcb_translate_coordinates_reply(
+      m_c, xcb_translate_coordinates(m_c, window, Root(), 0, 0), nullptr));
+  if (!g || !t) return std::nullopt;
+  return Geometry{t->dst_x, t->dst_y, g->width, g->height};
+}
+
+bool XClient::IsViewable(xcb_window_t window) {
+  auto a = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr));
+  return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+xcb_window_t XClient::FindByClass(const std::string& instance) {
+  std::vector<xcb_window_t> pending{Root()};
+  while (!pending.empty()) {
+    const xcb_window_t w = pending.back();
+    pending.pop_back();
+    std::optional<std::string> cls = PropertyBytes(w, "WM_CLASS");
+    if (cls && std::string(cls->c_str()) == instance) return w;
+    auto tree = reply(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
+    if (!tree) continue;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    pending.insert(pending.end(), children, children + xcb_query_tree_children_length(tree.get()));
+  }
+  return XCB_WINDOW_NONE;
+}
+
+xcb_window_t XClient::WaitForClass(const std::string& instance, milliseconds deadline) {
+  SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+  xcb_window_t found = XCB_WINDOW_NONE;
+  WaitUntil([&] {
+    found = FindByClass(instance);
+    return found != XCB_WINDOW_NONE && IsViewable(found);
+  }, deadline);
+  return found != XCB_WINDOW_NONE && IsViewable(found) ? found : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+bool XClient::WaitForWindowManager(milliseconds deadline) {
+  SelectInput(Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+  return WaitUntil([&] {
+    auto check = Property32(Root(), "_NET_SUPPORTING_WM_CHECK");
+    if (!check || check->empty()) return false;
+    auto self = Property32(check->front(), "_NET_SUPPORTING_WM_CHECK");
+    return self && !self->empty() && self->front() == check->front();
+  }, deadline);
+}
+
+bool XClient::Sync(xcb_window_t target, milliseconds deadline,
+                   const std::function<void(const xcb_generic_event_t&)>& onEvent) {
+  if (!m_syncWindow) {
+    m_syncWindow = xcb_generate_id(m_c);
+    xcb_create_window(m_c, 0, m_syncWindow, Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+  }
+  const uint32_t cookie = m_nextCookie++;
+  const xcb_atom_t done = Atom("_TARVO_SYNC_DONE");
+  SendClientMessage(target, target, "_TARVO_SYNC", {cookie, m_syncWindow, 0, 0, 0}, 0);
+  bool answered = false, drained = false;
+  WaitUntil([&] { return answered; }, deadline, [&](const xcb_generic_event_t& e) {
+    if (onEvent) onEvent(e);
+    const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(e);
+    if ((e.response_type & 0x7f) != XCB_CLIENT_MESSAGE || m.type != done) return;
+    if (m.data.data32[0] != cookie) return;
+    answered = true;
+    drained = m.data.data32[1] == 1;
+  });
+  return drained;
+}
+
+void XClient::SendClientMessage(xcb_window_t destination, xcb_window_t about,
+                                const std::string& type, std::array<uint32_t, 5> data,
+                                uint32_t mask) {
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = about;
+  m.type = Atom(type);
+  std::memcpy(m.data.data32, data.data(), sizeof(m.data.data32));
+  xcb_send_event(m_c, 0, destination, mask, reinterpret_cast<const char*>(&m));
+  xcb_flush(m_c);
+}
+
+void XClient::MovePointer(int x, int y) {
+  xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(), static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), 0);
+  xcb_flush(m_c);
+}
+
+void XClient::Button(int button, bool press) {
+  xcb_test_fake_input(m_c, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
+                      static_cast<uint8_t>(button), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+  xcb_flush(m_c);
+}
+
+void XClient::Key(uint8_t keycode, bool press) {
+  xcb_test_fake_input(m_c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
+                      XCB_WINDOW_NONE, 0, 0, 0);
+  xcb_flush(m_c);
+}
+
+uint8_t XClient::Keycode(uint32_t keysym) {
+  xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_c);
+  xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+  const uint8_t code = codes ? codes[0] : 0;
+  std::free(codes);
+  xcb_key_symbols_free(symbols);
+  return code;
+}
+
+xcb_window_t XClient::CreateClient(const std::string& instance, Geometry g,
+                                   const std::vector<std::string>& states,
+                                   std::optional<uint32_t> desktop) {
+  const xcb_window_t w = xcb_generate_id(m_c);
+  const uint32_t values[] = {m_screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                                        XCB_EVENT_MASK_PROPERTY_CHANGE};
+  xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, Root(), static_cast<int16_t>(g.x),
+                    static_cast<int16_t>(g.y), static_cast<uint16_t>(g.width),
+                    static_cast<uint16_t>(g.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    m_screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  const std::string cls = instance + '\0' + "TarvoTest" + '\0';
+  xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(cls.size()), cls.data());
+  xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(instance.size()), instance.data());
+  std::vector<uint32_t> stateAtoms;
+  for (const std::string& s : states) stateAtoms.push_back(Atom(s));
+  if (!stateAtoms.empty()) SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, stateAtoms);
+  if (desktop) SetProperty32(w, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {*desktop});
+  xcb_map_window(m_c, w);
+  xcb_flush(m_c);
+  return w;
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,89 @@
+// XClient: a test's own connection to its X server, to look at windows as any other client
+// would, send requests and input, and wait for events with a deadline instead of sleeping.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+using std::chrono::milliseconds;
+inline constexpr milliseconds WATCHDOG(10000);
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
+class XClient {
+ public:
+  // Throws std::runtime_error when the display cannot be opened.
+  explicit XClient(const std::string& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  xcb_connection_t* get() const { return m_c; }
+  xcb_window_t Root() const { return m_screen->root; }
+  int ScreenWidth() const { return m_screen->width_in_pixels; }
+  int ScreenHeight() const { return m_screen->height_in_pixels; }
+  xcb_atom_t Atom(const std::string& name);
+
+  // Handles events (each goes to `onEvent`, when given) until `done` holds; false when the
+  // deadline passes first. `done` is asked before waiting and after every event.
+  bool WaitUntil(const std::function<bool()>& done, milliseconds deadline = WATCHDOG,
+                 const std::function<void(const xcb_generic_event_t&)>& onEvent = {});
+  // Adds to this client's event mask on `window`.
+  void SelectInput(xcb_window_t window, uint32_t mask);
+
+  std::optional<std::vector<uint32_t>> Property32(xcb_window_t window, const std::string& name);
+  std::optional<std::string> PropertyBytes(xcb_window_t window, const std::string& name);
+  void SetProperty32(xcb_window_t window, const std::string& name, xcb_atom_t type,
+                     const std::vector<uint32_t>& items);
+
+  // Position in root coordinates and size; nothing when the window is gone.
+  std::optional<Geometry> RootGeometry(xcb_window_t window);
+  bool IsViewable(xcb_window_t window);
+  // A window anywhere in the tree whose WM_CLASS instance is `instance`; 0 when there is none.
+  xcb_window_t FindByClass(const std::string& instance);
+  // Waits until a viewable window of that class exists (root substructure events wake it).
+  xcb_window_t WaitForClass(const std::string& instance, milliseconds deadline = WATCHDOG);
+  // Waits until a window manager announces EWMH support through a live check window.
+  bool WaitForWindowManager(milliseconds deadline);
+
+  // The toolkit's sync request to one of its windows: true once it answered that its loopers
+  // drained and what they painted reached the server. Events that arrive meanwhile go to
+  // `onEvent`, when given.
+  bool Sync(xcb_window_t target, milliseconds deadline = WATCHDOG,
+            const std::function<void(const xcb_generic_event_t&)>& onEvent = {});
+
+  // A client message as EWMH and ICCCM requests are sent: to `destination` with `mask`.
+  void SendClientMessage(xcb_window_t destination, xcb_window_t about, const std::string& type,
+                         std::array<uint32_t, 5> data, uint32_t mask);
+  // XTEST input at a root position.
+  void MovePointer(int x, int y);
+  void Button(int button, bool press);
+  void Key(uint8_t keycode, bool press);
+  uint8_t Keycode(uint32_t keysym);
+
+  // A plain top-level client window of this connection, WM_CLASS instance `instance`, mapped.
+  // `states` are _NET_WM_STATE atoms to ask for before mapping; `desktop` its _NET_WM_DESKTOP.
+  xcb_window_t CreateClient(const std::string& instance, Geometry geometry,
+                            const std::vector<std::string>& states = {},
+                            std::optional<uint32_t> desktop = std::nullopt);
+
+ private:
+  xcb_connection_t* m_c = nullptr;
+  xcb_screen_t* m_screen = nullptr;
+  xcb_window_t m_syncWindow = 0;
+  uint32_t m_nextCookie = 1;
+};
+
+}  // namespace tarvo::test

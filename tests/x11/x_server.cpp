@@ -1,0 +1,113 @@
+// Xvfb and openbox for one test.
+#include "x_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "x_client.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int FIRST_DISPLAY = 90;
+constexpr int LAST_DISPLAY = 400;
+constexpr std::chrono::seconds START_DEADLINE(20);
+
+// Reads what Xvfb writes to -displayfd once it accepts connections; empty when it ended first
+// (another server holds that display) or the deadline passed.
+std::string read_ready_line(int fd) {
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + START_DEADLINE;
+  while (line.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+    char buffer[32];
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n <= 0) return {};
+    line.append(buffer, static_cast<size_t>(n));
+  }
+  return line;
+}
+
+const char* OPENBOX_CONFIG = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <desktops><number>4</number><firstdesk>1</firstdesk><popupTime>0</popupTime></desktops>
+  <focus><focusNew>yes</focusNew></focus>
+  <placement><policy>Smart</policy></placement>
+</openbox_config>
+)";
+
+}  // namespace
+
+XServer::XServer(const XServerOptions& options) {
+  char pattern[] = "/tmp/tarvo-x-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+  m_directory = pattern;
+  Launch(options);
+}
+
+XServer::~XServer() {
+  m_windowManager.reset();
+  m_server.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(m_directory, ignored);
+}
+
+void XServer::Launch(const XServerOptions& options) {
+  const std::string screen =
+      std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+  for (int number = FIRST_DISPLAY; number <= LAST_DISPLAY; ++number) {
+    // A lock file means the number is taken; Xvfb itself settles races between tests.
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    ChildOptions child;
+    child.argv = {"Xvfb", ":" + std::to_string(number), "-screen", "0", screen, "-nolisten",
+                  "tcp", "-noreset", "-displayfd", std::to_string(ready[1])};
+    if (!options.sharedMemory) child.argv.insert(child.argv.end(), {"-extension", "MIT-SHM"});
+    child.outputPath = m_directory + "/xvfb.log";
+    child.passFd = ready[1];
+    auto server = std::make_unique<ChildProcess>(child);
+    close(ready[1]);
+    const std::string line = read_ready_line(ready[0]);
+    close(ready[0]);
+    if (line.empty()) continue;  // the server ended: the number was taken after all
+    m_name = ":" + std::to_string(std::atoi(line.c_str()));
+    m_server = std::move(server);
+    return;
+  }
+  throw std::runtime_error("no Xvfb could be started (see " + m_directory + "/xvfb.log)");
+}
+
+void XServer::StartWindowManager() {
+  const std::string config = m_directory + "/rc.xml";
+  std::ofstream(config) << OPENBOX_CONFIG;
+  ChildOptions child;
+  // Its own home, so that no configuration or autostart of the user's is read.
+  child.argv = {"openbox", "--sm-disable", "--config-file", config};
+  child.env = {"DISPLAY=" + m_name, "HOME=" + m_directory, "XDG_CONFIG_HOME=" + m_directory,
+               "XDG_CONFIG_DIRS=" + m_directory, "XDG_DATA_DIRS=/usr/share"};
+  child.outputPath = m_directory + "/openbox.log";
+  m_windowManager = std::make_unique<ChildProcess>(child);
+  XClient x(m_name);
+  if (!x.WaitForWindowManager(START_DEADLINE)) {
+    throw std::runtime_error("openbox did not start (see " + child.outputPath + ")");
+  }
+}
+
+void XServer::Kill() {
+  if (m_server) m_server->Signal(SIGKILL);
+  if (m_server) m_server->WaitExit(START_DEADLINE);
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,24 @@
+// The choice of display backend at start-up: X11 when DISPLAY names a display, otherwise a
+// clear line and exit status 1.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "backends/x11/x11_display.h"
+#include "display/display.h"
+
+std::unique_ptr<os::Display> os::open_default_display() {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    std::fprintf(stderr,
+                 "%s: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n",
+                 program_invocation_short_name);
+    std::exit(1);
+  }
+  try {
+    return std::make_unique<X11Display>(name);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, e.what());
+    std::exit(1);
+  }
+}

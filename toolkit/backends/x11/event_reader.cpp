@@ -1,0 +1,298 @@
+// The reader thread: X events in, toolkit messages out.
+#include "backends/x11/event_reader.h"
+
+#include <xcb/randr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "backends/x11/properties.h"
+#include "backends/x11/event_translation.h"
+#include "backends/x11/sync_responder.h"
+#include "backends/x11/window_table.h"
+#include "backends/x11/x_connection.h"
+#include "core/ports.h"
+#include "display/display.h"
+
+namespace os::x11 {
+namespace {
+
+// Errors that only say a window went away before a request about it arrived; nothing to report.
+bool about_a_gone_window(uint8_t code) {
+  return code == XCB_WINDOW || code == XCB_DRAWABLE || code == XCB_G_CONTEXT;
+}
+
+// data32[0] of the reader's messages to itself.
+constexpr uint32_t MARKER_STOP = 0;
+constexpr uint32_t MARKER_REPLIES = 1;
+
+void post(int port, Message message) { ports::Send(port, std::move(message)); }
+
+Message pointer_message(int code, int16_t x, int16_t y) {
+  Message m(code);
+  m.AddPoint("where", Point(x, y));
+  return m;
+}
+
+}  // namespace
+
+EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop,
+                         WindowTable& windows, SyncResponder& sync, xcb_window_t wakeWindow)
+    : m_x(x),
+      m_atoms(atoms),
+      m_desktop(desktop),
+      m_windows(windows),
+      m_sync(sync),
+      m_wakeWindow(wakeWindow),
+      m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
+
+EventReader::~EventReader() {
+  Stop();
+  if (m_keySymbols) xcb_key_symbols_free(m_keySymbols);
+}
+
+void EventReader::Start(uint8_t randrEvent) {
+  m_randrEvent = randrEvent;
+  m_thread = std::thread([this] { Run(); });
+}
+
+void EventReader::Stop() {
+  if (!m_thread.joinable()) return;
+  m_stopping = true;
+  SendMarker(MARKER_STOP, 0);
+  m_thread.join();
+}
+
+void EventReader::SendMarker(uint32_t kind, uint32_t serial) {
+  xcb_client_message_event_t marker{};
+  marker.response_type = XCB_CLIENT_MESSAGE;
+  marker.format = 32;
+  marker.window = m_wakeWindow;
+  marker.type = m_atoms._TARVO_WAKE;
+  marker.data.data32[0] = kind;
+  marker.data.data32[1] = serial;
+  // An empty event mask delivers the event to the window's creator: this client.
+  xcb_send_event(m_x.get(), 0, m_wakeWindow, 0, reinterpret_cast<const char*>(&marker));
+  m_x.Flush();
+}
+
+void EventReader::AfterReplies(std::function<void()> step) {
+  m_afterReplies.emplace_back(++m_markerSerial, std::move(step));
+  SendMarker(MARKER_REPLIES, m_markerSerial);
+}
+
+void EventReader::RepliesArrived(uint32_t marker) {
+  // Steps may queue further steps; those wait for their own, later marker.
+  while (!m_afterReplies.empty() && m_afterReplies.front().first <= marker) {
+    std::function<void()> step = std::move(m_afterReplies.front().second);
+    m_afterReplies.pop_front();
+    step();
+  }
+}
+
+void EventReader::ReadRootProperty(const DesktopState::RootProperty& p) {
+  const xcb_atom_t atom = m_atoms.*p.atom;
+  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), atom, p.type, 1);
+  AfterReplies([this, &p, read, atom] {
+    const std::optional<uint32_t> value = read->First();
+    if (!p.namesItself || !value) return ApplyRootProperty(p, value);
+    auto self = std::make_shared<PropertyRead>(m_x.get(), *value, atom, p.type, 1);
+    AfterReplies([this, &p, self, value] {
+      ApplyRootProperty(p, self->First() == value ? value : std::nullopt);
+    });
+  });
+}
+
+void EventReader::ApplyRootProperty(const DesktopState::RootProperty& p,
+                                    std::optional<uint32_t> value) {
+  if (m_desktop.Apply(p, value)) DesktopChanged();
+}
+
+void EventReader::Ungrab(xcb_connection_t* c) {
+  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+}
+
+void EventReader::Run() {
+  for (;;) {
+    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
+        xcb_wait_for_event(m_x.get()), &std::free);
+    if (!event) {
+      const int error = xcb_connection_has_error(m_x.get());
+      m_x.Lost(error ? connection_error_text(error) : "the event queue ended");
+    }
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && client->type == m_atoms._TARVO_WAKE &&
+        client->data.data32[0] == MARKER_STOP && m_stopping) {
+      return;
+    }
+    try {
+      Handle(event.get());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: X event %d: %s\n", program_invocation_short_name,
+                   event->response_type & 0x7f, e.what());
+    } catch (...) {
+      std::fprintf(stderr, "%s: X event %d: unknown failure\n", program_invocation_short_name,
+                   event->response_type & 0x7f);
+    }
+  }
+}
+
+void EventReader::Handle(const xcb_generic_event_t* event) {
+  const uint8_t type = event->response_type & 0x7f;
+  switch (type) {
+    case 0:
+      return HandleError(reinterpret_cast<const xcb_generic_error_t*>(event));
+    case XCB_EXPOSE:
+      return HandleExpose(reinterpret_cast<const xcb_expose_event_t*>(event));
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+      return HandleButton(reinterpret_cast<const xcb_button_press_event_t*>(event),
+                          type == XCB_BUTTON_PRESS);
+    case XCB_MOTION_NOTIFY:
+      return HandleMotion(reinterpret_cast<const xcb_motion_notify_event_t*>(event));
+    case XCB_KEY_PRESS:
+      return HandleKey(reinterpret_cast<const xcb_key_press_event_t*>(event));
+    case XCB_CLIENT_MESSAGE:
+      return HandleClientMessage(reinterpret_cast<const xcb_client_message_event_t*>(event));
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      const DesktopState::RootProperty* p = m_desktop.Find(e->atom);
+      if (e->window == m_x.Root() && p) ReadRootProperty(*p);
+      return;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      if (e->window == m_x.Root()) ScreenSizeChanged(IPoint(e->width, e->height));
+      return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      m_desktop.WindowDestroyed(e->window);
+      return;
+    }
+    case XCB_MAPPING_NOTIFY:
+      if (m_keySymbols) {
+        xcb_refresh_keyboard_mapping(m_keySymbols,
+                                     const_cast<xcb_mapping_notify_event_t*>(
+                                         reinterpret_cast<const xcb_mapping_notify_event_t*>(event)));
+      }
+      return;
+    default:
+      if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
+        const auto* e = reinterpret_cast<const xcb_randr_screen_change_notify_event_t*>(event);
+        const bool turned = e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
+        ScreenSizeChanged(turned ? IPoint(e->height, e->width) : IPoint(e->width, e->height));
+      }
+      return;
+  }
+}
+
+void EventReader::HandleError(const xcb_generic_error_t* error) {
+  if (about_a_gone_window(error->error_code)) return;
+  std::fprintf(stderr, "%s: X error %d in request %d.%d\n", program_invocation_short_name,
+               error->error_code, error->major_code, error->minor_code);
+}
+
+void EventReader::HandleExpose(const xcb_expose_event_t* e) {
+  Rect& area = m_exposed[e->window];
+  area = area | Rect(e->x, e->y, e->x + e->width - 1, e->y + e->height - 1);
+  if (e->count != 0) return;
+  const Rect exposed = area;
+  m_exposed.erase(e->window);
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
+  if (!window) return;
+  Message m(M_EXPOSE);
+  m.AddRect("area", exposed);
+  post(window->spec.eventPort, std::move(m));
+}
+
+void EventReader::HandleButton(const xcb_button_press_event_t* e, bool press) {
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window) return;
+  if (window->spec.popup && press) {
+    // Under the popup's grab every press comes to the popup, in its coordinates.
+    XGeometry g;
+    {
+      std::lock_guard<std::mutex> hold(window->lock);
+      g = window->geometry;
+    }
+    if (e->event_x < 0 || e->event_y < 0 || e->event_x >= g.width || e->event_y >= g.height) {
+      return Dismiss(*window);
+    }
+  }
+  if (std::optional<Point> delta = wheel_delta(e->detail)) {
+    if (!press) return;  // a wheel step is one press and release; one event is enough
+    Message m = pointer_message(M_WHEEL_MOVED, e->event_x, e->event_y);
+    m.AddPoint("delta", *delta);
+    return post(window->spec.eventPort, std::move(m));
+  }
+  const int button = toolkit_button(e->detail);
+  if (button == 0) return;
+  Message m = pointer_message(press ? M_MOUSE_DOWN : M_MOUSE_UP, e->event_x, e->event_y);
+  m.AddInt32("buttons", button);
+  post(window->spec.eventPort, std::move(m));
+}
+
+void EventReader::HandleMotion(const xcb_motion_notify_event_t* e) {
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window) return;
+  Message m = pointer_message(M_MOUSE_MOVED, e->event_x, e->event_y);
+  m.AddInt32("buttons", held_buttons(e->state));
+  post(window->spec.eventPort, std::move(m));
+}
+
+void EventReader::HandleKey(const xcb_key_press_event_t* e) {
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window || !m_keySymbols) return;
+  const int32_t key = toolkit_key(
+      xcb_key_symbols_get_keysym(m_keySymbols, e->detail, (e->state & XCB_MOD_MASK_SHIFT) ? 1 : 0));
+  if (key == KEY_ESCAPE && window->spec.popup) return Dismiss(*window);
+  if (key == 0) return;
+  Message m(M_KEY_DOWN);
+  m.AddInt32("key", key);
+  post(window->spec.eventPort, std::move(m));
+}
+
+void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
+  if (e->format != 32) return;
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
+  if (e->type == m_atoms.WM_PROTOCOLS && e->data.data32[0] == m_atoms.WM_DELETE_WINDOW && window) {
+    post(window->spec.eventPort, Message(M_QUIT));
+  } else if (e->type == m_atoms._TARVO_SYNC && (window || e->window == m_wakeWindow)) {
+    m_sync.Request(e->data.data32[0], e->data.data32[1]);
+  } else if (e->type == m_atoms._TARVO_WAKE && e->window == m_wakeWindow &&
+             e->data.data32[0] == MARKER_REPLIES) {
+    RepliesArrived(e->data.data32[1]);
+  }
+}
+
+void EventReader::ScreenSizeChanged(IPoint size) {
+  if (!m_desktop.SetScreenSize(size)) return;
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    Message m(M_SCREEN_CHANGED);
+    m.AddIPoint("resolution", size);
+    post(window->spec.eventPort, std::move(m));
+  }
+}
+
+void EventReader::DesktopChanged() {
+  const int desktop = m_desktop.CurrentDesktop();
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    Message m(M_DESKTOP_ACTIVATED);
+    m.AddInt32("desktop", desktop);
+    m.AddBool("active", (window->spec.desktopMask >> (desktop & 31)) & 1);
+    post(window->spec.eventPort, std::move(m));
+  }
+}
+
+void EventReader::Dismiss(const NativeWindow& popup) {
+  Ungrab(m_x.get());
+  m_x.Flush();
+  post(popup.spec.eventPort, Message(M_POPUP_DISMISSED));
+}
+
+}  // namespace os::x11

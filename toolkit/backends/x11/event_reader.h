@@ -1,0 +1,86 @@
+// EventReader: the backend's one thread that reads the X connection. It blocks in
+// xcb_wait_for_event, turns each event into a message posted to the port of the window it
+// concerns, and handles each event inside its own error boundary.
+//
+// The reader never blocks for a reply: when an event needs a property read, it sends the
+// request and then a marker message to itself; the marker arrives after the reply, so the step
+// that uses the reply runs then without waiting. A broken connection thus always shows in
+// xcb_wait_for_event, however many other threads wait for replies at that moment.
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "backends/x11/atoms.h"
+#include "backends/x11/desktop_state.h"
+#include "core/geometry.h"
+#include "core/message.h"
+
+namespace os::x11 {
+
+class SyncResponder;
+class WindowTable;
+class XConnection;
+struct NativeWindow;
+
+class EventReader {
+ public:
+  // `wakeWindow`: a window of this client that Stop sends its wake-up message to.
+  EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop, WindowTable& windows,
+              SyncResponder& sync, xcb_window_t wakeWindow);
+  // Stops the thread (see Stop).
+  ~EventReader();
+  EventReader(const EventReader&) = delete;
+  EventReader& operator=(const EventReader&) = delete;
+
+  // Starts reading; `randrEvent` is the first event number of RandR (0 without it).
+  void Start(uint8_t randrEvent);
+  // Wakes the reader with a client message to itself and waits for it to end: no timeouts.
+  void Stop();
+  // Releases the pointer and keyboard grab of a popup.
+  static void Ungrab(xcb_connection_t* connection);
+
+ private:
+  void Run();
+  void Handle(const xcb_generic_event_t* event);
+  void HandleError(const xcb_generic_error_t* error);
+  void HandleExpose(const xcb_expose_event_t* event);
+  void HandleButton(const xcb_button_press_event_t* event, bool press);
+  void HandleMotion(const xcb_motion_notify_event_t* event);
+  void HandleKey(const xcb_key_press_event_t* event);
+  void HandleClientMessage(const xcb_client_message_event_t* event);
+  // Runs `step` once the replies to every request sent so far have arrived.
+  void AfterReplies(std::function<void()> step);
+  void RepliesArrived(uint32_t marker);
+  void ReadRootProperty(const DesktopState::RootProperty& property);
+  void ApplyRootProperty(const DesktopState::RootProperty& property, std::optional<uint32_t> value);
+  void SendMarker(uint32_t kind, uint32_t serial);
+  void ScreenSizeChanged(IPoint size);
+  void DesktopChanged();
+  // Closes a popup's grab and tells its window.
+  void Dismiss(const NativeWindow& popup);
+
+  XConnection& m_x;
+  const Atoms& m_atoms;
+  DesktopState& m_desktop;
+  WindowTable& m_windows;
+  SyncResponder& m_sync;
+  const xcb_window_t m_wakeWindow;
+  uint8_t m_randrEvent = 0;
+  xcb_key_symbols_t* m_keySymbols = nullptr;
+  // Expose areas gathered until the last of a series (count 0) arrives; the reader's own.
+  std::map<xcb_window_t, Rect> m_exposed;
+  // Steps waiting for replies, with the serial of the marker sent after their requests.
+  std::deque<std::pair<uint32_t, std::function<void()>>> m_afterReplies;
+  uint32_t m_markerSerial = 0;
+  std::atomic<bool> m_stopping{false};
+  std::thread m_thread;
+};
+
+}  // namespace os::x11

@@ -1,0 +1,46 @@
+// The thread that answers sync requests after the loopers have drained.
+#include "backends/x11/sync_responder.h"
+
+#include "core/looper.h"
+
+namespace os::x11 {
+
+// More sync requests than this waiting at once come from a runaway client; the surplus is dropped.
+constexpr size_t MAX_PENDING = 256;
+
+SyncResponder::SyncResponder(Answer answer)
+    : m_answer(std::move(answer)), m_thread([this] { Run(); }) {}
+
+SyncResponder::~SyncResponder() {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stopping = true;
+  }
+  m_wake.notify_all();
+  m_thread.join();
+}
+
+void SyncResponder::Request(uint32_t cookie, uint32_t replyTo) {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_pending.size() >= MAX_PENDING) return;
+    m_pending.push_back({cookie, replyTo});
+  }
+  m_wake.notify_one();
+}
+
+void SyncResponder::Run() {
+  std::unique_lock<std::mutex> hold(m_lock);
+  for (;;) {
+    m_wake.wait(hold, [this] { return m_stopping || !m_pending.empty(); });
+    if (m_stopping) return;
+    const Pending request = m_pending.front();
+    m_pending.pop_front();
+    hold.unlock();
+    const bool drained = Looper::SyncAll();
+    m_answer(request.cookie, request.replyTo, drained);
+    hold.lock();
+  }
+}
+
+}  // namespace os::x11

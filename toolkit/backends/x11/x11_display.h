@@ -1,0 +1,69 @@
+// os::X11Display: the toolkit's display on an X server, through xcb, under any EWMH window
+// manager (or none).
+//
+// Threads: one reader thread blocks on the connection and posts each event as a message to the
+// event port of the window it concerns; every Display method may be called from any thread.
+// An idle display wakes for nothing: no polling and no timers.
+//
+// Windows: a WND_DOCK window becomes an EWMH dock (_NET_WM_WINDOW_TYPE_DOCK, a strut for the
+// screen edge it lies along, skip taskbar and pager); a desktop mask of 0xffffffff puts a window
+// on every desktop (_NET_WM_DESKTOP 0xffffffff). No window takes the keyboard focus (input hint
+// false): the toolkit's focus is its own. WM_DELETE_WINDOW posts M_QUIT to the window's port.
+// Popups are override-redirect, grab pointer and keyboard while shown, and post
+// M_POPUP_DISMISSED on a press outside them or Escape.
+//
+// Pointer buttons arrive as display.h names them (X buttons 1, 2 and 3 are left, middle and
+// right); X buttons 4 to 7 are wheel steps, posted as M_WHEEL_MOVED. M_MOUSE_MOVED's "buttons"
+// is a mask with bit (b - 1) set while toolkit button b is held.
+//
+// Sync request, for tests and tools: a ClientMessage of type _TARVO_SYNC, format 32, sent to any
+// window of this display (a client sends it with an empty event mask, which delivers it to the
+// window's creator) with data32[0] = a cookie of the asker's choosing and data32[1] = a window of
+// the asker. The display then waits, on a thread of its own, until every looper of the process
+// has worked off its queue and painted (os::Looper::SyncAll), makes a round trip so that
+// everything presented has reached the server, and answers with a ClientMessage of type
+// _TARVO_SYNC_DONE to the asker's window: data32[0] = the cookie, data32[1] = 1 when the loopers
+// drained, 0 when that timed out.
+//
+// Failures: the constructor throws os::errno_exception "cannot open X display '<name>': <why>".
+// A connection that breaks later ends the process with one line on stderr,
+// "<program>: lost the connection to X display '<name>' (<why>)", and exit status 1.
+#pragma once
+
+#include <memory>
+
+#include "display/display.h"
+
+namespace os {
+
+class X11Display : public Display {
+ public:
+  // `name` as for xcb_connect; null uses $DISPLAY.
+  explicit X11Display(const char* name = nullptr);
+  ~X11Display() override;
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  // Every desktop has the screen's size.
+  IPoint ScreenSize(int desktop) override;
+  int CurrentDesktop() override;
+  int DesktopCount() override;
+  void MinimizeAll() override;
+  bool HasRegistrar() override;
+
+  // The id is the X window's.
+  NativeWindowId CreateWindow(const NativeWindowSpec& spec) override;
+  void SetFrame(NativeWindowId id, const Rect& frame) override;
+  void SetVisible(NativeWindowId id, bool visible) override;
+  void DestroyWindow(NativeWindowId id) override;
+  void Present(NativeWindowId id, const Surface& surface, const Rect& area) override;
+
+  // True when damaged areas travel through MIT-SHM segments.
+  bool UsesSharedMemory() const;
+
+ private:
+  struct Private;
+  std::unique_ptr<Private> m;
+};
+
+}  // namespace os

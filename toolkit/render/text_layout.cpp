@@ -1,0 +1,132 @@
+// TextLayout: Pango context and layout set-up, font clamping and text clean-up.
+#include "render/text_layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace os {
+
+namespace {
+
+// Sizes beyond this are taken as this: a taskbar font is a few points, and a font of thousands
+// of points would only make cairo rasterise giant glyphs.
+constexpr int kMaxFontSize = 512 * PANGO_SCALE;
+
+// Drops NUL bytes, turns line breaks and tabs into spaces (the text is one line), replaces invalid
+// UTF-8 with U+FFFD and cuts overlong text at a character boundary: Pango takes only valid UTF-8
+// and warns on anything else.
+std::string CleanText(const std::string& text) {
+  std::string bytes;
+  bytes.reserve(std::min(text.size(), TextLayout::kMaxBytes + 4));
+  for (char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') {
+      bytes.push_back(' ');
+    } else if (c != '\0') {
+      bytes.push_back(c);
+    }
+    if (bytes.size() > TextLayout::kMaxBytes + 4) break;
+  }
+  gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+  std::string clean(valid);
+  g_free(valid);
+  if (clean.size() > TextLayout::kMaxBytes) {
+    size_t cut = TextLayout::kMaxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xc0) == 0x80) --cut;
+    clean.resize(cut);
+  }
+  return clean;
+}
+
+PangoFontDescription* FontFor(const String& font) {
+  PangoFontDescription* desc = pango_font_description_from_string(font.c_str());
+  const int size = pango_font_description_get_size(desc);
+  if (size > kMaxFontSize) {
+    if (pango_font_description_get_size_is_absolute(desc)) {
+      pango_font_description_set_absolute_size(desc, kMaxFontSize);
+    } else {
+      pango_font_description_set_size(desc, kMaxFontSize);
+    }
+  }
+  return desc;
+}
+
+// Fixed font options: the look must not depend on the target surface, and measuring (without a
+// surface) must give what drawing gives.
+void SetFontOptions(PangoContext* context) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96.0);
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const String& text, const String& font) {
+  // The default font map is per thread in Pango, so window threads may lay out text at once.
+  m_context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+  SetFontOptions(m_context.get());
+  m_layout.reset(pango_layout_new(m_context.get()));
+  PangoFontDescription* desc = FontFor(font);
+  pango_layout_set_font_description(m_layout.get(), desc);
+  pango_font_description_free(desc);
+  pango_layout_set_single_paragraph_mode(m_layout.get(), TRUE);
+  const std::string clean = CleanText(text.str());
+  pango_layout_set_text(m_layout.get(), clean.data(), static_cast<int>(clean.size()));
+}
+
+void TextLayout::Ellipsize(int width) {
+  width = std::clamp(width, 0, INT_MAX / PANGO_SCALE);
+  pango_layout_set_width(m_layout.get(), width * PANGO_SCALE);
+  pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_END);
+}
+
+IPoint TextLayout::Size() const {
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
+  return {logical.width, logical.height};
+}
+
+PixelRect TextLayout::InkAt(int x, int y) const {
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  // Positions are relative to the layout's origin; the caller places the logical box.
+  const int64_t left = int64_t{x} + ink.x - logical.x, top = int64_t{y} + ink.y - logical.y;
+  const auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -kCoordinateLimit, kCoordinateLimit));
+  };
+  return {clamp(left), clamp(top), clamp(left + ink.width - 1), clamp(top + ink.height - 1)};
+}
+
+void TextLayout::Show(cairo_t* cr, int x, int y) const {
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
+  cairo_move_to(cr, double(x) - logical.x, double(y) - logical.y);
+  pango_cairo_show_layout(cr, m_layout.get());
+}
+
+int TextLayout::UnknownGlyphs() const {
+  return pango_layout_get_unknown_glyphs_count(m_layout.get());
+}
+
+}  // namespace os
+
+// Fontconfig keeps its patterns behind offset-encoded pointers that LeakSanitizer cannot follow,
+// so every process that lays out text would report fontconfig's caches as leaked. The
+// suppression lives here, in the object every text user links, and only in sanitizer builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_LSAN_SUPPRESSIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_LSAN_SUPPRESSIONS 1
+#endif
+#endif
+#ifdef TARVO_LSAN_SUPPRESSIONS
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif

@@ -1,0 +1,94 @@
+// WindowView::UpdateWindowView(os::Message*): registry notifications applied to the window list.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/message.h"
+#include "windowlist/icon_import.h"
+#include "windowlist/registry_messages.h"
+#include "windowlist/window_messages.h"
+#include "windowlist/window_view.h"
+#include "windowlist/window_view_private.h"
+
+namespace {
+
+using MasterList = std::vector<std::unique_ptr<WindowButton>>;
+
+// The first master with exactly this id, in list order.
+MasterList::iterator FindFirst(MasterList& cButtons, const os::String& cID) {
+  return std::find_if(
+      cButtons.begin(), cButtons.end(),
+      [&](const std::unique_ptr<WindowButton>& pcButton) { return pcButton->GetID() == cID; });
+}
+
+// One line on standard output for a notification about a window that is not listed. It is flushed
+// at once so that it shows up in order even when standard output is a pipe.
+void ReportUnlisted(const char* pzFormat, const os::String& cID) {
+  std::printf(pzFormat, cID.c_str());
+  std::fflush(stdout);
+}
+
+// Replaces the master's icon with the one in the notification's bitmap. A failed import (a handle
+// that designates no bitmap any more) is dropped: the master keeps its icon.
+void ImportIconInto(WindowButton* pcMaster, int64_t nHandle) {
+  try {
+    pcMaster->SetImage(ImportIcon(Low32Signed(nHandle)));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void WindowView::UpdateWindowView(os::Message* pcMessage) {
+  if (pcMessage == nullptr) return;
+  os::String cID;
+  pcMessage->FindString("id", &cID, 0);
+  const NotificationKind eKind = GetNotificationKind(*pcMessage);
+
+  if (eKind == NotificationKind::Unregistration) {
+    auto iMaster = FindFirst(m->cButtons, cID);
+    if (iMaster == m->cButtons.end()) {
+      ReportUnlisted("Error: Cannot remove entry %s\n", cID);
+      return;
+    }
+    m->cButtons.erase(iMaster);
+    m->_CreateNewWindowView();
+    return;
+  }
+
+  os::String cTitle;
+  pcMessage->FindString("title", &cTitle, 0);
+
+  WindowButton* pcMaster = nullptr;
+  if (eKind == NotificationKind::Registration) {
+    // Without "target" the window has no port: NO_WINDOW_PORT, under which requests reach nobody.
+    int64_t nTarget = NO_WINDOW_PORT;
+    pcMessage->FindInt64("target", &nTarget, 0);
+    auto pcNew = std::make_unique<WindowButton>(os::Rect(), "", cTitle,
+                                                MakeClickMessage(cID, nTarget).release(),
+                                                WINDOW_BUTTON_RESIZE_MASK, WINDOW_BUTTON_FLAGS);
+    // Clicks on any duplicate of this master come to this view.
+    pcNew->SetTarget(this, nullptr);
+    pcNew->SetMsgPort(Low32Signed(nTarget));
+    pcMaster = pcNew.get();
+    m->cButtons.push_back(std::move(pcNew));
+  } else {
+    auto iMaster = FindFirst(m->cButtons, cID);
+    if (iMaster == m->cButtons.end()) {
+      ReportUnlisted("Error: Cannot find entry %s\n", cID);
+      return;
+    }
+    pcMaster = iMaster->get();
+  }
+
+  int64_t nValue = 0;
+  if (pcMessage->FindInt64("icon_handle", &nValue, 0) == os::OK) ImportIconInto(pcMaster, nValue);
+  pcMaster->SetTitle(cTitle);
+  pcMaster->SetID(cID);
+  if (pcMessage->FindInt64("desktop_mask", &nValue, 0) == os::OK) {
+    pcMaster->SetDesktopMask(Low32(nValue));
+  }
+  bool bMinimized = false;
+  if (pcMessage->FindBool("minimized", &bMinimized, 0) == os::OK)
+    pcMaster->SetMinimized(bMinimized);
+  m->_CreateNewWindowView();
+}
