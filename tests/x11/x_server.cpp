@@ -103,6 +103,14 @@ void XServer::StartWindowManager() {
   if (!x.WaitForWindowManager(START_DEADLINE)) {
     throw std::runtime_error("openbox did not start (see " + child.outputPath + ")");
   }
+  // The check window appears before openbox handles requests (it drops those that come during
+  // its start-up); a window it manages says that it is ready.
+  const xcb_window_t probe = x.CreateClient("probe", {0, 0, 10, 10});
+  if (!x.WaitUntil([&] { return x.Property32(probe, "WM_STATE").has_value(); }, START_DEADLINE)) {
+    throw std::runtime_error("openbox does not manage windows (see " + child.outputPath + ")");
+  }
+  xcb_destroy_window(x.get(), probe);
+  xcb_flush(x.get());
 }
 
 void XServer::Kill() {

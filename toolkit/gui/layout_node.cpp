@@ -75,14 +75,22 @@ bool LayoutNode::Accepts(const LayoutNode& child) const {
   for (const LayoutNode* node = this; node; node = node->m_parent) {
     if (node == &child) return false;
   }
-  std::vector<View*> present;
-  Root()->CollectViews(&present);
   std::vector<View*> joining;
   child.CollectViews(&joining);
   const View* host = Host();
+  // Every view of an installed tree is a child of its host, so a view without a parent cannot be
+  // in it yet: only views that could already belong to the tree need the walk over it, which keeps
+  // filling an installed tree linear in its size.
+  std::vector<View*> present;
+  bool collected = false;
   return std::none_of(joining.begin(), joining.end(), [&](const View* view) {
-    return (view->GetParent() && view->GetParent() != host) ||
-           std::find(present.begin(), present.end(), view) != present.end();
+    if (view->GetParent() && view->GetParent() != host) return true;
+    if (host && !view->GetParent()) return false;
+    if (!collected) {
+      Root()->CollectViews(&present);
+      collected = true;
+    }
+    return std::find(present.begin(), present.end(), view) != present.end();
   });
 }
 

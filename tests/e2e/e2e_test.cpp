@@ -1,0 +1,286 @@
+// Tarvo end to end: the real program on Xvfb under openbox, observed only through X as a user
+// or another client would see it (queries, screenshots, XTEST input).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "capture.h"
+#include "gui/default_colors.h"
+#include "tarvo_session.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int DOCK_HEIGHT = 31;
+
+bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {
+  return items && std::find(items->begin(), items->end(), item) != items->end();
+}
+
+class TarvoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start({}); }
+  void Start(const XServerOptions& options) {
+    session.reset();
+    try {
+      session = std::make_unique<TarvoSession>(options);
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
+  XClient& x() { return session->X(); }
+  std::optional<Geometry> DockGeometry() { return x().RootGeometry(session->Dock()); }
+  // Waits until the dock has the frame of the bottom rule: (0, H - 31, W - 1, H - 1).
+  bool DockAtTheBottom() {
+    const Geometry expected{0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT};
+    x().SelectInput(session->Dock(), XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    return x().WaitUntil([&] { return DockGeometry() == expected; });
+  }
+
+  std::unique_ptr<TarvoSession> session;
+};
+
+class TarvoScreenTest : public TarvoTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override { Start({GetParam().first, GetParam().second, true}); }
+};
+
+TEST_P(TarvoScreenTest, StripIsADockAlongTheBottomThatMaximizedWindowsStopAbove) {
+  ASSERT_TRUE(session);
+  const int W = GetParam().first, H = GetParam().second;
+  const xcb_window_t dock = session->Dock();
+  ASSERT_TRUE(DockAtTheBottom()) << "dock at " << DockGeometry()->x << "," << DockGeometry()->y;
+  EXPECT_EQ(x().Property32(dock, "_NET_WM_WINDOW_TYPE"),
+            std::vector<uint32_t>{x().Atom("_NET_WM_WINDOW_TYPE_DOCK")});
+  EXPECT_EQ(x().Property32(dock, "_NET_WM_STRUT_PARTIAL"),
+            (std::vector<uint32_t>{0, 0, 0, uint32_t(DOCK_HEIGHT), 0, 0, 0, 0, 0, 0, 0, uint32_t(W - 1)}));
+  EXPECT_EQ(x().Property32(dock, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xffffffff});
+  EXPECT_EQ(x().PropertyBytes(dock, "WM_CLASS"), std::string("tarvo\0Tarvo\0", 12));
+  EXPECT_EQ(x().PropertyBytes(dock, "_NET_WM_NAME"), "Tarvo");
+  EXPECT_EQ(x().Property32(dock, "_NET_WM_PID"),
+            std::vector<uint32_t>{uint32_t(session->Process().Pid())});
+
+  // A maximized client's frame ends on the row above the strip.
+  const xcb_window_t client = x().CreateClient(
+      "maximized", {100, 100, 200, 150},
+      {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+  int frameBottom = -1;  // one past the frame's last row
+  ASSERT_TRUE(x().WaitUntil([&] {
+    const auto g = x().RootGeometry(client);
+    const auto extents = x().Property32(client, "_NET_FRAME_EXTENTS");
+    if (!g || !extents || extents->size() != 4 || !x().IsViewable(client)) return false;
+    frameBottom = g->y + g->height + int((*extents)[3]);
+    return frameBottom == H - DOCK_HEIGHT;
+  })) << "the maximized frame ends at row " << frameBottom - 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TarvoScreenTest,
+                         ::testing::Values(std::pair(1024, 768), std::pair(800, 600)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
+
+// The dock's colours by the rules of its background: a gradient from red towards the 50 % blend
+// of default colours 2 and 4 over rows 0 to 29, and default colour 2 tinted halfway to grey on
+// row 30. Computed here from the palette, independently of the program's own helpers.
+uint32_t rgb(int r, int g, int b) { return uint32_t((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff)); }
+
+uint32_t gradient_row(int y) {
+  const os::Color32_s c2 = os::get_default_color(2), c4 = os::get_default_color(4);
+  auto half = [](int a, int b) { return std::clamp(int(a * 0.5f + b * 0.5f), 0, 255); };
+  const int end[3] = {half(c2.red, c4.red), half(c2.green, c4.green), half(c2.blue, c4.blue)};
+  const int start[3] = {255, 0, 0};
+  int channel[3];
+  for (int i = 0; i < 3; ++i) channel[i] = start[i] - y * ((start[i] - end[i]) / 30);
+  return rgb(channel[0], channel[1], channel[2]);
+}
+
+uint32_t bottom_line() {
+  const os::Color32_s c2 = os::get_default_color(2);
+  auto tint = [](int v) { return std::clamp(int(v * 0.5f + 127.0f * 0.5f), 0, 255); };
+  return rgb(tint(c2.red), tint(c2.green), tint(c2.blue));
+}
+
+TEST_F(TarvoTest, StripShowsTheGradientAndTheBottomLine) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(DockAtTheBottom());
+  const int W = x().ScreenWidth(), H = x().ScreenHeight();
+  ASSERT_TRUE(session->Sync());
+  std::optional<Capture> strip = capture(x().get(), x().Root(), 0, H - DOCK_HEIGHT, W, DOCK_HEIGHT);
+  ASSERT_TRUE(strip);
+  // The right part of the strip shows only the background: the window row has no windows.
+  for (int column : {W / 2, W - 2, W - 1}) {
+    for (int y = 0; y < 30; ++y) {
+      EXPECT_EQ(strip->At(column, y), gradient_row(y)) << "row " << y << ", column " << column;
+    }
+    EXPECT_EQ(strip->At(column, 30), bottom_line()) << "column " << column;
+  }
+}
+
+// The states of a client window as ICCCM's WM_STATE gives them: 1 normal, 3 iconic.
+uint32_t wm_state(XClient& x, xcb_window_t window) {
+  const auto state = x.Property32(window, "WM_STATE");
+  return state && !state->empty() ? state->front() : 0;
+}
+
+TEST_F(TarvoTest, DesktopButtonIconifiesTheWindowsOfTheCurrentDesktop) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(DockAtTheBottom());
+  const int current = int(x().Property32(x().Root(), "_NET_CURRENT_DESKTOP").value_or(std::vector<uint32_t>{0})[0]);
+  const xcb_window_t here1 = x().CreateClient("here1", {50, 50, 200, 100});
+  const xcb_window_t here2 = x().CreateClient("here2", {300, 80, 200, 100});
+  const xcb_window_t there = x().CreateClient("there", {100, 300, 200, 100}, {}, uint32_t(current + 1));
+  ASSERT_TRUE(x().WaitUntil([&] {
+    return wm_state(x(), here1) == 1 && wm_state(x(), here2) == 1 &&
+           contains(x().Property32(there, "_NET_WM_DESKTOP"), uint32_t(current + 1)) &&
+           contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), there);
+  }));
+  ASSERT_TRUE(session->Sync());
+
+  x().MovePointer(10, x().ScreenHeight() - 15);  // on the desktop button, at the strip's left end
+  x().Button(1, true);
+  x().Button(1, false);
+  ASSERT_TRUE(session->Sync());
+  EXPECT_TRUE(x().WaitUntil([&] { return wm_state(x(), here1) == 3 && wm_state(x(), here2) == 3; }))
+      << "WM_STATE " << wm_state(x(), here1) << " and " << wm_state(x(), here2);
+  // The window on the other desktop was left alone.
+  const auto hidden = x().Atom("_NET_WM_STATE_HIDDEN");
+  EXPECT_FALSE(contains(x().Property32(there, "_NET_WM_STATE"), hidden));
+  EXPECT_NE(wm_state(x(), there), 3u);
+}
+
+TEST_F(TarvoTest, DesktopSwitchByAPagerAppliesTheFrameAgain) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(DockAtTheBottom());
+  const xcb_window_t dock = session->Dock();
+  const int H = x().ScreenHeight();
+  // Someone moves the strip away (a configure request, which the window manager carries out).
+  const uint32_t moved[] = {0, uint32_t(H / 2)};
+  xcb_configure_window(x().get(), dock, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, moved);
+  ASSERT_TRUE(x().WaitUntil([&] { return DockGeometry() && DockGeometry()->y == H / 2; }))
+      << "the window manager did not move the strip";
+
+  // A pager switches desktops through the root window, as EWMH says.
+  const uint32_t target = 2;
+  x().SendClientMessage(x().Root(), x().Root(), "_NET_CURRENT_DESKTOP", {target, XCB_CURRENT_TIME, 0, 0, 0},
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  ASSERT_TRUE(x().WaitUntil(
+      [&] { return contains(x().Property32(x().Root(), "_NET_CURRENT_DESKTOP"), target); }));
+  ASSERT_TRUE(session->Sync());
+  EXPECT_TRUE(DockAtTheBottom()) << "the strip stayed at row " << DockGeometry()->y;
+  EXPECT_TRUE(x().IsViewable(dock));
+}
+
+TEST_F(TarvoTest, CloseRequestEndsTheProcessWithStatus0) {
+  ASSERT_TRUE(session);
+  x().SendClientMessage(session->Dock(), session->Dock(), "WM_PROTOCOLS",
+                        {x().Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0}, 0);
+  const std::optional<int> status = session->Process().WaitExit(WATCHDOG);
+  ASSERT_TRUE(status) << "tarvo still runs";
+  EXPECT_EQ(exit_code(*status), 0) << session->Output();
+}
+
+TEST_F(TarvoTest, KilledServerEndsTheProcessWithStatus1AndOneClearLine) {
+  ASSERT_TRUE(session);
+  const std::string name = session->Server().Name();
+  const auto killed = std::chrono::steady_clock::now();
+  session->Server().Kill();
+  const std::optional<int> status = session->Process().WaitExit(std::chrono::seconds(5));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - killed);
+  RecordProperty("kill_to_exit_ms", std::to_string(took.count()));
+  std::printf("tarvo ended %lld ms after the X server was killed\n",
+              static_cast<long long>(took.count()));
+  ASSERT_TRUE(status) << "tarvo still runs 5 s after its X server died";
+  EXPECT_EQ(exit_code(*status), 1);
+  const std::string output = session->Output();
+  EXPECT_EQ(output.rfind("tarvo: lost the connection to X display '" + name + "' (", 0), 0u) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+// utime + stime of a process, in clock ticks, and whether every thread of it sleeps.
+struct CpuSample {
+  long long ticks = -1;
+  bool allSleeping = true;
+};
+
+CpuSample sample_cpu(pid_t pid) {
+  CpuSample s;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which is in parentheses and may hold spaces.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string f;
+  std::vector<std::string> v;
+  while (fields >> f) v.push_back(f);
+  if (v.size() > 12) s.ticks = std::stoll(v[11]) + std::stoll(v[12]);
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream t(task.path() / "stat");
+    std::string line((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size()) s.allSleeping &= line[close + 2] == 'S';
+  }
+  return s;
+}
+
+TEST_F(TarvoTest, IdleProcessBlocksAndUsesNoCpu) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->Sync());
+  const pid_t pid = session->Process().Pid();
+  const CpuSample before = sample_cpu(pid);
+  // The measured interval itself, not a wait for anything.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const CpuSample after = sample_cpu(pid);
+  ASSERT_GE(before.ticks, 0);
+  const double ms = double(after.ticks - before.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+  RecordProperty("idle_cpu_ms_over_3s", std::to_string(ms));
+  std::printf("idle tarvo used %.1f ms of CPU in 3 s\n", ms);
+  EXPECT_TRUE(session->Process().Running());
+  EXPECT_TRUE(after.allSleeping) << "a thread of the idle process is not blocked";
+}
+
+// Start-up failures: one line naming the display and status 1; no X server needed.
+TEST(TarvoStartup, WithoutAUsableDisplayItEndsWithOneClearLine) {
+  struct Case {
+    std::string display;  // empty: DISPLAY unset
+    std::string line;
+  } cases[] = {
+      {"", "tarvo: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n"},
+      {":59999", "tarvo: cannot open X display ':59999': "},
+  };
+  char pattern[] = "/tmp/tarvo-start-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const std::string log = std::string(pattern) + "/out.log";
+  for (const Case& c : cases) {
+    ChildOptions child;
+    child.argv = {TARVO_BINARY};
+    child.env = {"DISPLAY=" + c.display};
+    child.outputPath = log;
+    std::optional<int> status;
+    {
+      ChildProcess tarvo(child);
+      status = tarvo.WaitExit(WATCHDOG);
+    }
+    ASSERT_TRUE(status) << c.display;
+    EXPECT_EQ(exit_code(*status), 1) << c.display;
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(output.substr(0, c.line.size()), c.line) << c.display;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
+  std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,40 @@
+// Starting tarvo under Xvfb and openbox and waiting, through X, until it is up.
+#include "tarvo_session.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tarvo::test {
+
+TarvoSession::TarvoSession(const XServerOptions& options)
+    : m_server(std::make_unique<XServer>(options)) {
+  m_server->StartWindowManager();
+  m_x = std::make_unique<XClient>(m_server->Name());
+  m_outputPath = m_server->Directory() + "/tarvo.log";
+  ChildOptions child;
+  child.argv = {TARVO_BINARY};
+  child.env = {"DISPLAY=" + m_server->Name()};
+  child.outputPath = m_outputPath;
+  m_tarvo = std::make_unique<ChildProcess>(child);
+  m_dock = m_x->WaitForClass("tarvo");
+  if (m_dock == XCB_WINDOW_NONE) {
+    throw std::runtime_error("no tarvo window appeared; its output: " + Output());
+  }
+  if (!Sync()) throw std::runtime_error("tarvo did not answer a sync request: " + Output());
+}
+
+TarvoSession::~TarvoSession() {
+  m_tarvo.reset();
+  m_x.reset();
+  m_server.reset();
+}
+
+std::string TarvoSession::Output() const {
+  std::ifstream in(m_outputPath);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace tarvo::test

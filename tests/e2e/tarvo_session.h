@@ -1,0 +1,39 @@
+// TarvoSession: one run of the real tarvo program on a private Xvfb with openbox, reached only
+// through X; everything it starts ends with it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "x_client.h"
+#include "x_server.h"
+
+namespace tarvo::test {
+
+class TarvoSession {
+ public:
+  // Starts the server, the window manager and tarvo, then waits until tarvo's dock window is
+  // mapped and tarvo has answered a sync request. Throws std::runtime_error when any of that
+  // does not happen within the watchdog.
+  explicit TarvoSession(const XServerOptions& options = {});
+  ~TarvoSession();
+
+  XServer& Server() { return *m_server; }
+  XClient& X() { return *m_x; }
+  ChildProcess& Process() { return *m_tarvo; }
+  xcb_window_t Dock() const { return m_dock; }
+  // A sync request answered once tarvo's loopers drained and its painting reached the server.
+  bool Sync() { return m_x->Sync(m_dock); }
+  // What tarvo wrote to standard output and standard error so far.
+  std::string Output() const;
+
+ private:
+  std::unique_ptr<XServer> m_server;
+  std::unique_ptr<XClient> m_x;
+  std::unique_ptr<ChildProcess> m_tarvo;
+  std::string m_outputPath;
+  xcb_window_t m_dock = XCB_WINDOW_NONE;
+};
+
+}  // namespace tarvo::test
