@@ -30,6 +30,13 @@ class WindowButton : public os::Button {
                os::Message* pcMessage, uint32_t nResizeMask, uint32_t nFlags);
   ~WindowButton() override;
 
+  // Paints the whole button in the dock's look, whatever the update area: an outline when it has
+  // the focus or is the default button, a raised frame (recessed while pressed), the icon (or the
+  // minimized image) beside the title, content shifted by one pixel while pressed, a grey title
+  // for a minimized window and an embossed one when disabled. It leaves the drawing mode as it
+  // ends: DM_OVER after an icon, DM_COPY after a disabled button.
+  void Paint(const os::Rect& cUpdate) override;
+
   // (20, 40) as the smallest size; unlimited in both directions as the largest.
   os::Point GetPreferredSize(bool bLargest) const override;
 

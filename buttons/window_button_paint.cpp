@@ -1,0 +1,71 @@
+// WindowButton::Paint: the dock's look of a window button — outline, frame, icon and title.
+#include "buttons/window_button.h"
+#include "buttons/window_button_private.h"
+#include "gui/default_colors.h"
+#include "gui/window.h"
+#include "render/painter.h"
+
+namespace {
+
+// The colour of a minimized window's title and of the upper layer of an embossed title.
+constexpr os::Color32_s kGreyTitle(100, 100, 100, 255);
+// Room left of the icon, and between the icon and the title.
+constexpr float kIconInset = 3.0f;
+constexpr float kIconGap = 9.0f;
+
+}  // namespace
+
+// The whole button is painted whatever the update area: the toolkit clips the drawing to it, and
+// the button is small enough that working out the affected parts would cost more than it saves.
+void WindowButton::Paint(const os::Rect&) {
+  os::Rect cR = GetBounds();
+  SetEraseColor(os::get_default_color(os::COLOR_NORMAL));
+  // A disabled button never looks pressed, though its content still shifts below.
+  const uint32_t nFrameStyle =
+      GetValue().AsBool() && IsEnabled() ? os::FRAME_RECESSED : os::FRAME_RAISED;
+
+  const os::Window* pcWindow = GetWindow();
+  const bool bDefault = pcWindow != nullptr && pcWindow->GetDefaultButton() == this;
+  if (IsEnabled() && (HasFocus() || bDefault)) {
+    SetFgColor(HasFocus() ? os::get_default_color(os::COLOR_FOCUS) : os::Color32_s(0, 0, 0, 255));
+    DrawLine(os::Point(cR.left, cR.top), os::Point(cR.right, cR.top));
+    DrawLine(os::Point(cR.right, cR.bottom));
+    DrawLine(os::Point(cR.left, cR.bottom));
+    DrawLine(os::Point(cR.left, cR.top));
+    cR.Resize(1.0f, 1.0f, -1.0f, -1.0f);
+  }
+  DrawFrame(cR, nFrameStyle);
+
+  SetFgColor(IsEnabled() ? os::Color32_s(0, 0, 0, 255) : os::Color32_s(255, 255, 255, 255));
+  SetBgColor(os::get_default_color(os::COLOR_NORMAL));
+  // The content moves with the press; the frame above stays where it is.
+  if (GetValue().AsBool()) cR.MoveTo(1.0f, 1.0f);
+
+  uint32_t nTextFlags = os::DTF_CENTER | os::DTF_ALIGN_MIDDLE;
+  if (m->pcImage != nullptr) {
+    SetDrawingMode(os::DM_BLEND);
+    const float vCentreY = cR.top + (cR.bottom - cR.top) / 2.0f;
+    const os::Point cSize = m->pcImage->GetSize();
+    const os::Point cIconPos(cR.left + kIconInset, vCentreY + cSize.y / -2.0f);
+    // Both images are set together, so the minimized one is there whenever the icon is; its place
+    // and the title's come from the icon's size in either case.
+    const os::BitmapImage* pcShown = GetMinimized() ? m->pcMinimizedImage.get() : m->pcImage.get();
+    pcShown->Draw(cIconPos, this);
+    SetDrawingMode(os::DM_OVER);
+    cR.left = cR.left + cSize.x + kIconGap;
+    nTextFlags = os::DTF_ALIGN_MIDDLE;
+  }
+  cR.right = cR.right - 2.0f;
+
+  if (GetMinimized()) SetFgColor(kGreyTitle);
+  DrawText(cR, GetLabel(), nTextFlags);
+  if (!IsEnabled()) {
+    // Embossed: the lighter title shows one pixel down and right of the grey one laid over it.
+    SetFgColor(kGreyTitle);
+    SetDrawingMode(os::DM_OVER);
+    cR.MoveTo(-1.0f, -1.0f);
+    DrawText(cR, GetLabel(), nTextFlags);
+    SetDrawingMode(os::DM_COPY);
+  }
+  // The drawing mode is left as it is now; the next paint starts with it.
+}
