@@ -50,7 +50,8 @@ class TarvoTest : public ::testing::Test {
   std::unique_ptr<TarvoSession> session;
 };
 
-class TarvoScreenTest : public TarvoTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+class TarvoScreenTest : public TarvoTest,
+                        public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   void SetUp() override { Start({GetParam().first, GetParam().second, true}); }
 };
@@ -63,7 +64,8 @@ TEST_P(TarvoScreenTest, StripIsADockAlongTheBottomThatMaximizedWindowsStopAbove)
   EXPECT_EQ(x().Property32(dock, "_NET_WM_WINDOW_TYPE"),
             std::vector<uint32_t>{x().Atom("_NET_WM_WINDOW_TYPE_DOCK")});
   EXPECT_EQ(x().Property32(dock, "_NET_WM_STRUT_PARTIAL"),
-            (std::vector<uint32_t>{0, 0, 0, uint32_t(DOCK_HEIGHT), 0, 0, 0, 0, 0, 0, 0, uint32_t(W - 1)}));
+            (std::vector<uint32_t>{0, 0, 0, uint32_t(DOCK_HEIGHT), 0, 0, 0, 0, 0, 0, 0,
+                                   uint32_t(W - 1)}));
   EXPECT_EQ(x().Property32(dock, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xffffffff});
   EXPECT_EQ(x().PropertyBytes(dock, "WM_CLASS"), std::string("tarvo\0Tarvo\0", 12));
   EXPECT_EQ(x().PropertyBytes(dock, "_NET_WM_NAME"), "Tarvo");
@@ -71,9 +73,9 @@ TEST_P(TarvoScreenTest, StripIsADockAlongTheBottomThatMaximizedWindowsStopAbove)
             std::vector<uint32_t>{uint32_t(session->Process().Pid())});
 
   // A maximized client's frame ends on the row above the strip.
-  const xcb_window_t client = x().CreateClient(
-      "maximized", {100, 100, 200, 150},
-      {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+  const xcb_window_t client =
+      x().CreateClient("maximized", {100, 100, 200, 150},
+                       {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
   int frameBottom = -1;  // one past the frame's last row
   ASSERT_TRUE(x().WaitUntil([&] {
     const auto g = x().RootGeometry(client);
@@ -81,7 +83,8 @@ TEST_P(TarvoScreenTest, StripIsADockAlongTheBottomThatMaximizedWindowsStopAbove)
     if (!g || !extents || extents->size() != 4 || !x().IsViewable(client)) return false;
     frameBottom = g->y + g->height + int((*extents)[3]);
     return frameBottom == H - DOCK_HEIGHT;
-  })) << "the maximized frame ends at row " << frameBottom - 1;
+  })) << "the maximized frame ends at row "
+      << frameBottom - 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TarvoScreenTest,
@@ -94,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, TarvoScreenTest,
 // The dock's colours by the rules of its background: a gradient from red towards the 50 % blend
 // of default colours 2 and 4 over rows 0 to 29, and default colour 2 tinted halfway to grey on
 // row 30. Computed here from the palette, independently of the program's own helpers.
-uint32_t rgb(int r, int g, int b) { return uint32_t((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff)); }
+uint32_t rgb(int r, int g, int b) {
+  return uint32_t((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff));
+}
 
 uint32_t gradient_row(int y) {
   const os::Color32_s c2 = os::get_default_color(2), c4 = os::get_default_color(4);
@@ -137,10 +142,16 @@ uint32_t wm_state(XClient& x, xcb_window_t window) {
 TEST_F(TarvoTest, DesktopButtonIconifiesTheWindowsOfTheCurrentDesktop) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(DockAtTheBottom());
-  const int current = int(x().Property32(x().Root(), "_NET_CURRENT_DESKTOP").value_or(std::vector<uint32_t>{0})[0]);
+  const int current =
+      int(x().Property32(x().Root(), "_NET_CURRENT_DESKTOP").value_or(std::vector<uint32_t>{0})[0]);
+  // The window of the other desktop comes first in the client list, so that a request about it
+  // would be carried out before those about the others.
+  const xcb_window_t there =
+      x().CreateClient("there", {100, 300, 200, 100}, {}, uint32_t(current + 1));
+  ASSERT_TRUE(x().WaitUntil(
+      [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), there); }));
   const xcb_window_t here1 = x().CreateClient("here1", {50, 50, 200, 100});
   const xcb_window_t here2 = x().CreateClient("here2", {300, 80, 200, 100});
-  const xcb_window_t there = x().CreateClient("there", {100, 300, 200, 100}, {}, uint32_t(current + 1));
   ASSERT_TRUE(x().WaitUntil([&] {
     return wm_state(x(), here1) == 1 && wm_state(x(), here2) == 1 &&
            contains(x().Property32(there, "_NET_WM_DESKTOP"), uint32_t(current + 1)) &&
@@ -173,7 +184,8 @@ TEST_F(TarvoTest, DesktopSwitchByAPagerAppliesTheFrameAgain) {
 
   // A pager switches desktops through the root window, as EWMH says.
   const uint32_t target = 2;
-  x().SendClientMessage(x().Root(), x().Root(), "_NET_CURRENT_DESKTOP", {target, XCB_CURRENT_TIME, 0, 0, 0},
+  x().SendClientMessage(x().Root(), x().Root(), "_NET_CURRENT_DESKTOP",
+                        {target, XCB_CURRENT_TIME, 0, 0, 0},
                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
   ASSERT_TRUE(x().WaitUntil(
       [&] { return contains(x().Property32(x().Root(), "_NET_CURRENT_DESKTOP"), target); }));
@@ -205,7 +217,8 @@ TEST_F(TarvoTest, KilledServerEndsTheProcessWithStatus1AndOneClearLine) {
   ASSERT_TRUE(status) << "tarvo still runs 5 s after its X server died";
   EXPECT_EQ(exit_code(*status), 1);
   const std::string output = session->Output();
-  EXPECT_EQ(output.rfind("tarvo: lost the connection to X display '" + name + "' (", 0), 0u) << output;
+  EXPECT_EQ(output.rfind("tarvo: lost the connection to X display '" + name + "' (", 0), 0u)
+      << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
@@ -225,11 +238,13 @@ CpuSample sample_cpu(pid_t pid) {
   std::vector<std::string> v;
   while (fields >> f) v.push_back(f);
   if (v.size() > 12) s.ticks = std::stoll(v[11]) + std::stoll(v[12]);
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
     std::ifstream t(task.path() / "stat");
     std::string line((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
     const size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size()) s.allSleeping &= line[close + 2] == 'S';
+    if (close != std::string::npos && close + 2 < line.size())
+      s.allSleeping &= line[close + 2] == 'S';
   }
   return s;
 }
@@ -275,7 +290,8 @@ TEST(TarvoStartup, WithoutAUsableDisplayItEndsWithOneClearLine) {
     ASSERT_TRUE(status) << c.display;
     EXPECT_EQ(exit_code(*status), 1) << c.display;
     std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string output((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     EXPECT_EQ(output.substr(0, c.line.size()), c.line) << c.display;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   }

@@ -13,9 +13,15 @@ TEST(EventTranslation, ButtonsWheelStepsAndKeys) {
     int button;
     std::optional<Point> wheel;
   } cases[] = {
-      {1, MOUSE_BUTTON_LEFT, {}},  {2, MOUSE_BUTTON_MIDDLE, {}}, {3, MOUSE_BUTTON_RIGHT, {}},
-      {4, 0, Point(0, -1)},        {5, 0, Point(0, 1)},          {6, 0, Point(-1, 0)},
-      {7, 0, Point(1, 0)},         {8, 0, {}},                   {0, 0, {}},
+      {1, MOUSE_BUTTON_LEFT, {}},
+      {2, MOUSE_BUTTON_MIDDLE, {}},
+      {3, MOUSE_BUTTON_RIGHT, {}},
+      {4, 0, Point(0, -1)},
+      {5, 0, Point(0, 1)},
+      {6, 0, Point(-1, 0)},
+      {7, 0, Point(1, 0)},
+      {8, 0, {}},
+      {0, 0, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(toolkit_button(c.xButton), c.button) << int(c.xButton);

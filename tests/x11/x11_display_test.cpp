@@ -27,7 +27,9 @@ constexpr int WAIT_MS = 10000;
 class X11DisplayTest : public ::testing::Test {
  protected:
   explicit X11DisplayTest(XServerOptions options = {})
-      : server(options), x(server.Name()), display(std::make_unique<X11Display>(server.Name().c_str())) {}
+      : server(options),
+        x(server.Name()),
+        display(std::make_unique<X11Display>(server.Name().c_str())) {}
 
   NativeWindowId Create(Rect frame, uint32_t flags = 0, bool popup = false,
                         uint32_t mask = 0xffffffff) {
@@ -43,6 +45,7 @@ class X11DisplayTest : public ::testing::Test {
   }
   // Shows a window and waits until the server says it can be seen.
   void Show(NativeWindowId id) {
+    x.SelectInput(id, XCB_EVENT_MASK_STRUCTURE_NOTIFY);  // the MapNotify ends the wait
     display->SetVisible(id, true);
     ASSERT_TRUE(x.WaitUntil([&] { return x.IsViewable(id); }));
   }
@@ -72,7 +75,8 @@ TEST_F(X11DisplayTest, DockWindowTellsTheWindowManagerWhatItIs) {
             (std::vector<uint32_t>{0, 0, 0, 31, 0, 0, 0, 0, 0, 0, 0, 1023}));
   EXPECT_EQ(x.Property32(id, "_NET_WM_STRUT"), (std::vector<uint32_t>{0, 0, 0, 31}));
   EXPECT_EQ(x.Property32(id, "_NET_WM_DESKTOP"), std::vector<uint32_t>{0xffffffff});
-  const std::vector<uint32_t> state = x.Property32(id, "_NET_WM_STATE").value_or(std::vector<uint32_t>{});
+  const std::vector<uint32_t> state =
+      x.Property32(id, "_NET_WM_STATE").value_or(std::vector<uint32_t>{});
   for (const char* s : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
     EXPECT_NE(std::find(state.begin(), state.end(), x.Atom(s)), state.end()) << s;
   }
@@ -80,7 +84,8 @@ TEST_F(X11DisplayTest, DockWindowTellsTheWindowManagerWhatItIs) {
   EXPECT_EQ(x.PropertyBytes(id, "_NET_WM_NAME"), "Test \xc3\xa4");
   EXPECT_EQ(x.PropertyBytes(id, "WM_NAME"), "Test \xc3\xa4");
   const std::string cls = x.PropertyBytes(id, "WM_CLASS").value_or("");
-  EXPECT_EQ(cls, std::string(program_invocation_short_name) + '\0' + cls.substr(cls.find('\0') + 1));
+  EXPECT_EQ(cls,
+            std::string(program_invocation_short_name) + '\0' + cls.substr(cls.find('\0') + 1));
   const auto hints = x.Property32(id, "WM_HINTS").value_or(std::vector<uint32_t>(2, 9));
   EXPECT_TRUE(hints[0] & 1);  // the input hint is given ...
   EXPECT_EQ(hints[1], 0u);    // ... and says no
@@ -100,12 +105,12 @@ TEST_F(X11DisplayTest, PointerInputArrivesInWindowCoordinates) {
   struct Case {
     int xButton;
     int code;
-    int button;       // "buttons" of M_MOUSE_DOWN and _UP
-    Point wheel;      // "delta" of M_WHEEL_MOVED
+    int button;   // "buttons" of M_MOUSE_DOWN and _UP
+    Point wheel;  // "delta" of M_WHEEL_MOVED
   } cases[] = {
-      {1, M_MOUSE_DOWN, MOUSE_BUTTON_LEFT, {}},   {2, M_MOUSE_DOWN, MOUSE_BUTTON_MIDDLE, {}},
-      {3, M_MOUSE_DOWN, MOUSE_BUTTON_RIGHT, {}},  {4, M_WHEEL_MOVED, 0, Point(0, -1)},
-      {5, M_WHEEL_MOVED, 0, Point(0, 1)},         {7, M_WHEEL_MOVED, 0, Point(1, 0)},
+      {1, M_MOUSE_DOWN, MOUSE_BUTTON_LEFT, {}},  {2, M_MOUSE_DOWN, MOUSE_BUTTON_MIDDLE, {}},
+      {3, M_MOUSE_DOWN, MOUSE_BUTTON_RIGHT, {}}, {4, M_WHEEL_MOVED, 0, Point(0, -1)},
+      {5, M_WHEEL_MOVED, 0, Point(0, 1)},        {7, M_WHEEL_MOVED, 0, Point(1, 0)},
   };
   for (const Case& c : cases) {
     port.Clear();
@@ -115,7 +120,8 @@ TEST_F(X11DisplayTest, PointerInputArrivesInWindowCoordinates) {
     std::vector<Message> got = port.Messages();
     // Only presses, releases and wheel steps: the map's expose and the move are not asked about.
     std::erase_if(got, [](const Message& m) {
-      return m.GetCode() != M_MOUSE_DOWN && m.GetCode() != M_MOUSE_UP && m.GetCode() != M_WHEEL_MOVED;
+      return m.GetCode() != M_MOUSE_DOWN && m.GetCode() != M_MOUSE_UP &&
+             m.GetCode() != M_WHEEL_MOVED;
     });
     ASSERT_EQ(got.size(), c.code == M_WHEEL_MOVED ? 1u : 2u) << "X button " << c.xButton;
     Point where;
@@ -210,8 +216,9 @@ TEST_F(X11DisplayTest, RootPropertiesAreReadSanely) {
   int lastCurrent = 0;
   for (const Case& c : cases) {
     port.Clear();
-    for (auto [name, value, type] : {std::tuple("_NET_NUMBER_OF_DESKTOPS", c.count, xcb_atom_t(XCB_ATOM_CARDINAL)),
-                                     std::tuple("_NET_CURRENT_DESKTOP", c.current, c.currentType)}) {
+    for (auto [name, value, type] :
+         {std::tuple("_NET_NUMBER_OF_DESKTOPS", c.count, xcb_atom_t(XCB_ATOM_CARDINAL)),
+          std::tuple("_NET_CURRENT_DESKTOP", c.current, c.currentType)}) {
       if (value) {
         x.SetProperty32(x.Root(), name, type, {*value});
       } else {
@@ -258,6 +265,36 @@ TEST_F(X11DisplayTest, RegistrarNeedsALiveWindowManagerCheck) {
   EXPECT_FALSE(display->HasRegistrar());
 }
 
+TEST_F(X11DisplayTest, WindowMappedWhileTheWindowManagerStartsIsMappedAgain) {
+  // The test plays a window manager that is starting: it redirects map requests and drops the
+  // first one, as a real one may while it sets itself up.
+  x.SelectInput(x.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  const NativeWindowId id = Create(Rect(0, 737, 1023, 767), WND_DOCK);
+  int requests = 0;
+  auto count = [&](const xcb_generic_event_t& e) {
+    const auto& request = reinterpret_cast<const xcb_map_request_event_t&>(e);
+    if ((e.response_type & 0x7f) == XCB_MAP_REQUEST && request.window == id) ++requests;
+  };
+  display->SetVisible(id, true);
+  ASSERT_TRUE(x.WaitUntil([&] { return requests == 1; }, tarvo::test::WATCHDOG, count));
+
+  // It announces itself: the window it has not taken is asked for again.
+  const xcb_window_t check = xcb_generate_id(x.get());
+  xcb_create_window(x.get(), 0, check, x.Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  x.SetProperty32(check, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, {check});
+  x.SetProperty32(x.Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, {check});
+  ASSERT_TRUE(x.Sync(id, tarvo::test::WATCHDOG, count));
+  EXPECT_EQ(requests, 2);
+
+  // Once it has taken the window (WM_STATE), a new client list asks for nothing more.
+  x.SetProperty32(id, "WM_STATE", x.Atom("WM_STATE"), {1, 0});
+  xcb_map_window(x.get(), id);
+  x.SetProperty32(x.Root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, {id});
+  ASSERT_TRUE(x.Sync(id, tarvo::test::WATCHDOG, count));
+  EXPECT_EQ(requests, 2);
+}
+
 TEST_F(X11DisplayTest, MinimizeAllAsksForEveryNormalWindowOfTheCurrentDesktop) {
   const NativeWindowId ours = Create(Rect(0, 0, 9, 9));
   // The test plays the window manager: client messages to the root reach it.
@@ -275,7 +312,11 @@ TEST_F(X11DisplayTest, MinimizeAllAsksForEveryNormalWindowOfTheCurrentDesktop) {
       {"sticky", 0xffffffff, {}, {}, true},
       {"another desktop", 2, {}, {}, false},
       {"a dock", 1, {"_NET_WM_WINDOW_TYPE_DOCK"}, {}, false},
-      {"a dialog first", 1, {"_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"}, {}, false},
+      {"a dialog first",
+       1,
+       {"_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"},
+       {},
+       false},
       {"skip taskbar", 1, {}, {"_NET_WM_STATE_SKIP_TASKBAR"}, false},
   };
   std::vector<uint32_t> clients{ours, 0x7fffffff /* a window that does not exist */};

@@ -32,7 +32,9 @@ XClient::XClient(const std::string& display) {
   m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
 }
 
-XClient::~XClient() { xcb_disconnect(m_c); }
+XClient::~XClient() {
+  xcb_disconnect(m_c);
+}
 
 xcb_atom_t XClient::Atom(const std::string& name) {
   auto r = reply(xcb_intern_atom_reply(
@@ -66,13 +68,16 @@ bool XClient::WaitUntil(const std::function<bool()>& done, milliseconds deadline
 }
 
 void XClient::SelectInput(xcb_window_t window, uint32_t mask) {
-  auto attrs = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr));
+  auto attrs =
+      reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr));
   const uint32_t value = mask | (attrs ? attrs->your_event_mask : 0);
-  xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &value);
-  xcb_flush(m_c);
+  // Checked, so that the selection holds before any other client's next request.
+  std::free(xcb_request_check(
+      m_c, xcb_change_window_attributes_checked(m_c, window, XCB_CW_EVENT_MASK, &value)));
 }
 
-std::optional<std::vector<uint32_t>> XClient::Property32(xcb_window_t window, const std::string& name) {
+std::optional<std::vector<uint32_t>> XClient::Property32(xcb_window_t window,
+                                                         const std::string& name) {
   auto r = reply(xcb_get_property_reply(
       m_c, xcb_get_property(m_c, 0, window, Atom(name), XCB_ATOM_ANY, 0, 1024), nullptr));
   if (!r || r->type == XCB_ATOM_NONE || r->format != 32) return std::nullopt;
@@ -104,7 +109,8 @@ std::optional<Geometry> XClient::RootGeometry(xcb_window_t window) {
 }
 
 bool XClient::IsViewable(xcb_window_t window) {
-  auto a = reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr));
+  auto a =
+      reply(xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, window), nullptr));
   return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -126,21 +132,27 @@ xcb_window_t XClient::FindByClass(const std::string& instance) {
 xcb_window_t XClient::WaitForClass(const std::string& instance, milliseconds deadline) {
   SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
   xcb_window_t found = XCB_WINDOW_NONE;
-  WaitUntil([&] {
-    found = FindByClass(instance);
-    return found != XCB_WINDOW_NONE && IsViewable(found);
-  }, deadline);
+  WaitUntil(
+      [&] {
+        found = FindByClass(instance);
+        return found != XCB_WINDOW_NONE && IsViewable(found);
+      },
+      deadline);
   return found != XCB_WINDOW_NONE && IsViewable(found) ? found : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 bool XClient::WaitForWindowManager(milliseconds deadline) {
   SelectInput(Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
-  return WaitUntil([&] {
-    auto check = Property32(Root(), "_NET_SUPPORTING_WM_CHECK");
-    if (!check || check->empty()) return false;
-    auto self = Property32(check->front(), "_NET_SUPPORTING_WM_CHECK");
-    return self && !self->empty() && self->front() == check->front();
-  }, deadline);
+  return WaitUntil(
+      [&] {
+        auto check = Property32(Root(), "_NET_SUPPORTING_WM_CHECK");
+        if (!check || check->empty()) return false;
+        auto self = Property32(check->front(), "_NET_SUPPORTING_WM_CHECK");
+        // EWMH managers publish the client list once they have taken over the windows there are.
+        return self && !self->empty() && self->front() == check->front() &&
+               Property32(Root(), "_NET_CLIENT_LIST").has_value();
+      },
+      deadline);
 }
 
 bool XClient::Sync(xcb_window_t target, milliseconds deadline,
@@ -154,14 +166,15 @@ bool XClient::Sync(xcb_window_t target, milliseconds deadline,
   const xcb_atom_t done = Atom("_TARVO_SYNC_DONE");
   SendClientMessage(target, target, "_TARVO_SYNC", {cookie, m_syncWindow, 0, 0, 0}, 0);
   bool answered = false, drained = false;
-  WaitUntil([&] { return answered; }, deadline, [&](const xcb_generic_event_t& e) {
-    if (onEvent) onEvent(e);
-    const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(e);
-    if ((e.response_type & 0x7f) != XCB_CLIENT_MESSAGE || m.type != done) return;
-    if (m.data.data32[0] != cookie) return;
-    answered = true;
-    drained = m.data.data32[1] == 1;
-  });
+  WaitUntil([&] { return answered; }, deadline,
+            [&](const xcb_generic_event_t& e) {
+              if (onEvent) onEvent(e);
+              const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(e);
+              if ((e.response_type & 0x7f) != XCB_CLIENT_MESSAGE || m.type != done) return;
+              if (m.data.data32[0] != cookie) return;
+              answered = true;
+              drained = m.data.data32[1] == 1;
+            });
   return drained;
 }
 
@@ -209,8 +222,8 @@ xcb_window_t XClient::CreateClient(const std::string& instance, Geometry g,
                                    const std::vector<std::string>& states,
                                    std::optional<uint32_t> desktop) {
   const xcb_window_t w = xcb_generate_id(m_c);
-  const uint32_t values[] = {m_screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                                                        XCB_EVENT_MASK_PROPERTY_CHANGE};
+  const uint32_t values[] = {m_screen->white_pixel,
+                             XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
   xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, Root(), static_cast<int16_t>(g.x),
                     static_cast<int16_t>(g.y), static_cast<uint16_t>(g.width),
                     static_cast<uint16_t>(g.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,

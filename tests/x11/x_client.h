@@ -40,7 +40,7 @@ class XClient {
   // deadline passes first. `done` is asked before waiting and after every event.
   bool WaitUntil(const std::function<bool()>& done, milliseconds deadline = WATCHDOG,
                  const std::function<void(const xcb_generic_event_t&)>& onEvent = {});
-  // Adds to this client's event mask on `window`.
+  // Adds to this client's event mask on `window`; in force when it returns.
   void SelectInput(xcb_window_t window, uint32_t mask);
 
   std::optional<std::vector<uint32_t>> Property32(xcb_window_t window, const std::string& name);

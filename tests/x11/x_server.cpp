@@ -72,8 +72,11 @@ void XServer::Launch(const XServerOptions& options) {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     ChildOptions child;
-    child.argv = {"Xvfb", ":" + std::to_string(number), "-screen", "0", screen, "-nolisten",
-                  "tcp", "-noreset", "-displayfd", std::to_string(ready[1])};
+    child.argv = {"Xvfb",       ":" + std::to_string(number),
+                  "-screen",    "0",
+                  screen,       "-nolisten",
+                  "tcp",        "-noreset",
+                  "-displayfd", std::to_string(ready[1])};
     if (!options.sharedMemory) child.argv.insert(child.argv.end(), {"-extension", "MIT-SHM"});
     child.outputPath = m_directory + "/xvfb.log";
     child.passFd = ready[1];
@@ -103,11 +106,18 @@ void XServer::StartWindowManager() {
   if (!x.WaitForWindowManager(START_DEADLINE)) {
     throw std::runtime_error("openbox did not start (see " + child.outputPath + ")");
   }
-  // The check window appears before openbox handles requests (it drops those that come during
-  // its start-up); a window it manages says that it is ready.
+  // The check window appears before openbox handles requests, and a map request that comes
+  // during its start-up is lost. A window it manages says it is ready; the probe asks again
+  // every half second until then.
   const xcb_window_t probe = x.CreateClient("probe", {0, 0, 10, 10});
-  if (!x.WaitUntil([&] { return x.Property32(probe, "WM_STATE").has_value(); }, START_DEADLINE)) {
-    throw std::runtime_error("openbox does not manage windows (see " + child.outputPath + ")");
+  const auto deadline = std::chrono::steady_clock::now() + START_DEADLINE;
+  while (!x.WaitUntil([&] { return x.Property32(probe, "WM_STATE").has_value(); },
+                      std::chrono::milliseconds(500))) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("openbox does not manage windows (see " + child.outputPath + ")");
+    }
+    xcb_unmap_window(x.get(), probe);
+    xcb_map_window(x.get(), probe);
   }
   xcb_destroy_window(x.get(), probe);
   xcb_flush(x.get());

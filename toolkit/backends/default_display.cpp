@@ -10,9 +10,9 @@
 std::unique_ptr<os::Display> os::open_default_display() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
-    std::fprintf(stderr,
-                 "%s: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n",
-                 program_invocation_short_name);
+    std::fprintf(
+        stderr, "%s: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n",
+        program_invocation_short_name);
     std::exit(1);
   }
   try {

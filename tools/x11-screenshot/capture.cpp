@@ -13,11 +13,12 @@ std::optional<Capture> capture(xcb_connection_t* c, xcb_drawable_t drawable, int
                                int width, int height) {
   if (width <= 0 || height <= 0) return std::nullopt;
   std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-      xcb_get_image_reply(c,
-                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<int16_t>(x),
-                                        static_cast<int16_t>(y), static_cast<uint16_t>(width),
-                                        static_cast<uint16_t>(height), ~0u),
-                          nullptr),
+      xcb_get_image_reply(
+          c,
+          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<int16_t>(x),
+                        static_cast<int16_t>(y), static_cast<uint16_t>(width),
+                        static_cast<uint16_t>(height), ~0u),
+          nullptr),
       &std::free);
   if (!reply || (reply->depth != 24 && reply->depth != 32)) return std::nullopt;
   const size_t count = static_cast<size_t>(width) * height;
@@ -42,7 +43,8 @@ bool write_png(const Capture& capture, const std::string& path, std::string* err
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < capture.height; ++y) {
-    std::memcpy(data + static_cast<size_t>(y) * stride, &capture.pixels[static_cast<size_t>(y) * capture.width],
+    std::memcpy(data + static_cast<size_t>(y) * stride,
+                &capture.pixels[static_cast<size_t>(y) * capture.width],
                 static_cast<size_t>(capture.width) * 4);
   }
   cairo_surface_mark_dirty(surface);

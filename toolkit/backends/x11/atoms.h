@@ -6,31 +6,31 @@
 namespace os::x11 {
 
 // X(name): every atom the backend speaks, interned by its own name.
-#define OS_X11_ATOMS(X)          \
-  X(UTF8_STRING)                 \
-  X(WM_PROTOCOLS)                \
-  X(WM_DELETE_WINDOW)            \
-  X(WM_CHANGE_STATE)             \
-  X(WM_STATE)                    \
-  X(_NET_SUPPORTING_WM_CHECK)    \
-  X(_NET_CURRENT_DESKTOP)        \
-  X(_NET_NUMBER_OF_DESKTOPS)     \
-  X(_NET_CLIENT_LIST)            \
-  X(_NET_WM_NAME)                \
-  X(_NET_WM_PID)                 \
-  X(_NET_WM_DESKTOP)             \
-  X(_NET_WM_STATE)               \
-  X(_NET_WM_STATE_SKIP_TASKBAR)  \
-  X(_NET_WM_STATE_SKIP_PAGER)    \
-  X(_NET_WM_STATE_STICKY)        \
-  X(_NET_WM_WINDOW_TYPE)         \
-  X(_NET_WM_WINDOW_TYPE_NORMAL)  \
-  X(_NET_WM_WINDOW_TYPE_DOCK)    \
+#define OS_X11_ATOMS(X)             \
+  X(UTF8_STRING)                    \
+  X(WM_PROTOCOLS)                   \
+  X(WM_DELETE_WINDOW)               \
+  X(WM_CHANGE_STATE)                \
+  X(WM_STATE)                       \
+  X(_NET_SUPPORTING_WM_CHECK)       \
+  X(_NET_CURRENT_DESKTOP)           \
+  X(_NET_NUMBER_OF_DESKTOPS)        \
+  X(_NET_CLIENT_LIST)               \
+  X(_NET_WM_NAME)                   \
+  X(_NET_WM_PID)                    \
+  X(_NET_WM_DESKTOP)                \
+  X(_NET_WM_STATE)                  \
+  X(_NET_WM_STATE_SKIP_TASKBAR)     \
+  X(_NET_WM_STATE_SKIP_PAGER)       \
+  X(_NET_WM_STATE_STICKY)           \
+  X(_NET_WM_WINDOW_TYPE)            \
+  X(_NET_WM_WINDOW_TYPE_NORMAL)     \
+  X(_NET_WM_WINDOW_TYPE_DOCK)       \
   X(_NET_WM_WINDOW_TYPE_POPUP_MENU) \
-  X(_NET_WM_STRUT)               \
-  X(_NET_WM_STRUT_PARTIAL)       \
-  X(_TARVO_SYNC)                 \
-  X(_TARVO_SYNC_DONE)            \
+  X(_NET_WM_STRUT)                  \
+  X(_NET_WM_STRUT_PARTIAL)          \
+  X(_TARVO_SYNC)                    \
+  X(_TARVO_SYNC_DONE)               \
   X(_TARVO_WAKE)
 
 struct Atoms {

@@ -15,9 +15,7 @@ const DesktopState::RootProperty DesktopState::TABLE[] = {
 };
 
 DesktopState::DesktopState(XConnection& x, const Atoms& atoms)
-    : m_x(x),
-      m_atoms(atoms),
-      m_screen(x.Screen()->width_in_pixels, x.Screen()->height_in_pixels) {}
+    : m_x(x), m_atoms(atoms), m_screen(x.Screen()->width_in_pixels, x.Screen()->height_in_pixels) {}
 
 const DesktopState::RootProperty* DesktopState::Find(xcb_atom_t property) const {
   if (property == XCB_ATOM_NONE) return nullptr;
@@ -31,7 +29,8 @@ void DesktopState::ReadAll() {
   for (const RootProperty& p : TABLE) {
     const xcb_atom_t atom = m_atoms.*p.atom;
     std::optional<uint32_t> value = PropertyRead(m_x.get(), m_x.Root(), atom, p.type, 1).First();
-    if (p.namesItself && value && PropertyRead(m_x.get(), *value, atom, p.type, 1).First() != value) {
+    if (p.namesItself && value &&
+        PropertyRead(m_x.get(), *value, atom, p.type, 1).First() != value) {
       value.reset();
     }
     Apply(p, value);
@@ -58,9 +57,13 @@ bool DesktopState::SetScreenSize(IPoint size) {
   return true;
 }
 
-void DesktopState::ApplyCurrent(std::optional<uint32_t> value) { m_current = value; }
+void DesktopState::ApplyCurrent(std::optional<uint32_t> value) {
+  m_current = value;
+}
 
-void DesktopState::ApplyCount(std::optional<uint32_t> value) { m_count = value; }
+void DesktopState::ApplyCount(std::optional<uint32_t> value) {
+  m_count = value;
+}
 
 void DesktopState::ApplyCheck(std::optional<uint32_t> value) {
   m_checkWindow = value.value_or(XCB_WINDOW_NONE);

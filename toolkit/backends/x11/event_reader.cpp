@@ -9,8 +9,8 @@
 #include <exception>
 #include <memory>
 
-#include "backends/x11/properties.h"
 #include "backends/x11/event_translation.h"
+#include "backends/x11/properties.h"
 #include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
 #include "backends/x11/x_connection.h"
@@ -29,7 +29,9 @@ bool about_a_gone_window(uint8_t code) {
 constexpr uint32_t MARKER_STOP = 0;
 constexpr uint32_t MARKER_REPLIES = 1;
 
-void post(int port, Message message) { ports::Send(port, std::move(message)); }
+void post(int port, Message message) {
+  ports::Send(port, std::move(message));
+}
 
 Message pointer_message(int code, int16_t x, int16_t y) {
   Message m(code);
@@ -93,6 +95,12 @@ void EventReader::RepliesArrived(uint32_t marker) {
   }
 }
 
+void EventReader::RequestSync(uint32_t cookie, uint32_t replyTo) {
+  if (m_afterReplies.empty()) return m_sync.Request(cookie, replyTo);
+  // Steps may queue further steps; the request goes behind whatever is queued when it runs.
+  AfterReplies([this, cookie, replyTo] { RequestSync(cookie, replyTo); });
+}
+
 void EventReader::ReadRootProperty(const DesktopState::RootProperty& p) {
   const xcb_atom_t atom = m_atoms.*p.atom;
   auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), atom, p.type, 1);
@@ -109,6 +117,32 @@ void EventReader::ReadRootProperty(const DesktopState::RootProperty& p) {
 void EventReader::ApplyRootProperty(const DesktopState::RootProperty& p,
                                     std::optional<uint32_t> value) {
   if (m_desktop.Apply(p, value)) DesktopChanged();
+  if (p.namesItself) MapUnmanagedWindows();
+}
+
+void EventReader::MapUnmanagedWindows() {
+  if (!m_desktop.HasWindowManager()) return;
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    if (window->spec.popup) continue;  // override-redirect: no window manager takes it
+    auto state = std::make_shared<PropertyRead>(m_x.get(), window->id, m_atoms.WM_STATE,
+                                                m_atoms.WM_STATE, 2);
+    AfterReplies([this, window, state] {
+      XGeometry g;
+      {
+        std::lock_guard<std::mutex> hold(window->lock);
+        if (!window->visible || state->Items()) return;
+        g = window->geometry;
+      }
+      const uint32_t values[] = {uint32_t(g.x), uint32_t(g.y), uint32_t(g.width),
+                                 uint32_t(g.height)};
+      xcb_configure_window(m_x.get(), window->id,
+                           XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                               XCB_CONFIG_WINDOW_HEIGHT,
+                           values);
+      xcb_map_window(m_x.get(), window->id);
+      m_x.Flush();
+    });
+  }
 }
 
 void EventReader::Ungrab(xcb_connection_t* c) {
@@ -118,15 +152,16 @@ void EventReader::Ungrab(xcb_connection_t* c) {
 
 void EventReader::Run() {
   for (;;) {
-    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
-        xcb_wait_for_event(m_x.get()), &std::free);
+    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(m_x.get()),
+                                                                     &std::free);
     if (!event) {
       const int error = xcb_connection_has_error(m_x.get());
       m_x.Lost(error ? connection_error_text(error) : "the event queue ended");
     }
     const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && client->type == m_atoms._TARVO_WAKE &&
-        client->data.data32[0] == MARKER_STOP && m_stopping) {
+    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+        client->type == m_atoms._TARVO_WAKE && client->data.data32[0] == MARKER_STOP &&
+        m_stopping) {
       return;
     }
     try {
@@ -160,8 +195,9 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
       return HandleClientMessage(reinterpret_cast<const xcb_client_message_event_t*>(event));
     case XCB_PROPERTY_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      const DesktopState::RootProperty* p = m_desktop.Find(e->atom);
-      if (e->window == m_x.Root() && p) ReadRootProperty(*p);
+      if (e->window != m_x.Root()) return;
+      if (const DesktopState::RootProperty* p = m_desktop.Find(e->atom)) ReadRootProperty(*p);
+      if (e->atom == m_atoms._NET_CLIENT_LIST) MapUnmanagedWindows();
       return;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -176,15 +212,16 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
     }
     case XCB_MAPPING_NOTIFY:
       if (m_keySymbols) {
-        xcb_refresh_keyboard_mapping(m_keySymbols,
-                                     const_cast<xcb_mapping_notify_event_t*>(
-                                         reinterpret_cast<const xcb_mapping_notify_event_t*>(event)));
+        xcb_refresh_keyboard_mapping(
+            m_keySymbols, const_cast<xcb_mapping_notify_event_t*>(
+                              reinterpret_cast<const xcb_mapping_notify_event_t*>(event)));
       }
       return;
     default:
       if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         const auto* e = reinterpret_cast<const xcb_randr_screen_change_notify_event_t*>(event);
-        const bool turned = e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
+        const bool turned =
+            e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
         ScreenSizeChanged(turned ? IPoint(e->height, e->width) : IPoint(e->width, e->height));
       }
       return;
@@ -263,7 +300,7 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
   if (e->type == m_atoms.WM_PROTOCOLS && e->data.data32[0] == m_atoms.WM_DELETE_WINDOW && window) {
     post(window->spec.eventPort, Message(M_QUIT));
   } else if (e->type == m_atoms._TARVO_SYNC && (window || e->window == m_wakeWindow)) {
-    m_sync.Request(e->data.data32[0], e->data.data32[1]);
+    RequestSync(e->data.data32[0], e->data.data32[1]);
   } else if (e->type == m_atoms._TARVO_WAKE && e->window == m_wakeWindow &&
              e->data.data32[0] == MARKER_REPLIES) {
     RepliesArrived(e->data.data32[1]);

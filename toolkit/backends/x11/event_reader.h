@@ -58,9 +58,15 @@ class EventReader {
   // Runs `step` once the replies to every request sent so far have arrived.
   void AfterReplies(std::function<void()> step);
   void RepliesArrived(uint32_t marker);
+  // Hands a sync request on once no step waits for replies any more, so that its answer
+  // covers what the events before it set off.
+  void RequestSync(uint32_t cookie, uint32_t replyTo);
   void ReadRootProperty(const DesktopState::RootProperty& property);
   void ApplyRootProperty(const DesktopState::RootProperty& property, std::optional<uint32_t> value);
   void SendMarker(uint32_t kind, uint32_t serial);
+  // A window manager loses map requests that come while it starts; a shown window that it has
+  // not taken (no WM_STATE) when it announces itself or lists its clients is mapped again.
+  void MapUnmanagedWindows();
   void ScreenSizeChanged(IPoint size);
   void DesktopChanged();
   // Closes a popup's grab and tells its window.

@@ -7,20 +7,29 @@ namespace os::x11 {
 
 int toolkit_button(uint8_t xButton) {
   switch (xButton) {
-    case 1: return MOUSE_BUTTON_LEFT;
-    case 2: return MOUSE_BUTTON_MIDDLE;
-    case 3: return MOUSE_BUTTON_RIGHT;
-    default: return 0;
+    case 1:
+      return MOUSE_BUTTON_LEFT;
+    case 2:
+      return MOUSE_BUTTON_MIDDLE;
+    case 3:
+      return MOUSE_BUTTON_RIGHT;
+    default:
+      return 0;
   }
 }
 
 std::optional<Point> wheel_delta(uint8_t xButton) {
   switch (xButton) {
-    case 4: return Point(0, -1);
-    case 5: return Point(0, 1);
-    case 6: return Point(-1, 0);
-    case 7: return Point(1, 0);
-    default: return std::nullopt;
+    case 4:
+      return Point(0, -1);
+    case 5:
+      return Point(0, 1);
+    case 6:
+      return Point(-1, 0);
+    case 7:
+      return Point(1, 0);
+    default:
+      return std::nullopt;
   }
 }
 

@@ -64,7 +64,8 @@ void Presenter::PresentShared(const Surface& surface, const Area& a) {
   if (m_inFlight) m_x.RoundTrip();
   CopyRows(surface, a, m_pixels + static_cast<size_t>(a.y) * m_segmentWidth + a.x, m_segmentWidth);
   xcb_shm_put_image(m_x.get(), m_window, m_gc, m_segmentWidth, m_segmentHeight, a.x, a.y, a.width,
-                    a.height, a.x, a.y, m_x.Format().depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+                    a.height, a.x, a.y, m_x.Format().depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment,
+                    0);
   m_inFlight = true;
 }
 

@@ -2,8 +2,8 @@
 // MIT-SHM segment where the server can map it, through plain image requests otherwise.
 #pragma once
 
-#include <xcb/xcb.h>
 #include <xcb/shm.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <mutex>

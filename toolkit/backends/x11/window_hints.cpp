@@ -16,13 +16,16 @@ namespace {
 
 constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
 
-int clamp16(double v) { return static_cast<int>(std::clamp(v, -32768.0, 32767.0)); }
+int clamp16(double v) {
+  return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
+}
 
 // ICCCM WM_CLASS as Xlib programs set it: the program's name and the same capitalised.
 std::string wm_class() {
   std::string instance = program_invocation_short_name;
   std::string cls = instance;
-  if (!cls.empty() && cls[0] >= 'a' && cls[0] <= 'z') cls[0] = static_cast<char>(cls[0] - 'a' + 'A');
+  if (!cls.empty() && cls[0] >= 'a' && cls[0] <= 'z')
+    cls[0] = static_cast<char>(cls[0] - 'a' + 'A');
   return instance + '\0' + cls + '\0';
 }
 

@@ -25,7 +25,8 @@ namespace {
 bool has_shm_fd(xcb_connection_t* c) {
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
   if (!ext || !ext->present) return false;
-  xcb_shm_query_version_reply_t* v = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+  xcb_shm_query_version_reply_t* v =
+      xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
   const bool ok = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
   std::free(v);
   return ok;
@@ -108,15 +109,25 @@ X11Display::X11Display(const char* name) : m(std::make_unique<Private>(name)) {}
 
 X11Display::~X11Display() = default;
 
-IPoint X11Display::ScreenSize(int) { return m->desktop.ScreenSize(); }
+IPoint X11Display::ScreenSize(int) {
+  return m->desktop.ScreenSize();
+}
 
-int X11Display::CurrentDesktop() { return m->desktop.CurrentDesktop(); }
+int X11Display::CurrentDesktop() {
+  return m->desktop.CurrentDesktop();
+}
 
-int X11Display::DesktopCount() { return m->desktop.DesktopCount(); }
+int X11Display::DesktopCount() {
+  return m->desktop.DesktopCount();
+}
 
-bool X11Display::HasRegistrar() { return m->desktop.HasWindowManager(); }
+bool X11Display::HasRegistrar() {
+  return m->desktop.HasWindowManager();
+}
 
-bool X11Display::UsesSharedMemory() const { return m->shm; }
+bool X11Display::UsesSharedMemory() const {
+  return m->shm;
+}
 
 void X11Display::MinimizeAll() {
   iconify_desktop_windows(m->x, m->atoms, static_cast<uint32_t>(m->desktop.CurrentDesktop()),
@@ -194,17 +205,21 @@ void X11Display::SetVisible(NativeWindowId id, bool visible) {
       // grab (another client holds one) leaves the popup working without it.
       const uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                      XCB_EVENT_MASK_POINTER_MOTION;
-      xcb_discard_reply(c, xcb_grab_pointer(c, 0, id, pointerEvents, XCB_GRAB_MODE_ASYNC,
-                                            XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
-                                            XCB_CURRENT_TIME).sequence);
-      xcb_discard_reply(c, xcb_grab_keyboard(c, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                             XCB_GRAB_MODE_ASYNC).sequence);
+      xcb_discard_reply(
+          c, xcb_grab_pointer(c, 0, id, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                              XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME)
+                 .sequence);
+      xcb_discard_reply(
+          c, xcb_grab_keyboard(c, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                 .sequence);
     }
   }
   x.Flush();
 }
 
-void X11Display::DestroyWindow(NativeWindowId id) { m->Destroy(id); }
+void X11Display::DestroyWindow(NativeWindowId id) {
+  m->Destroy(id);
+}
 
 void X11Display::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
   if (std::shared_ptr<NativeWindow> window = m->windows.Find(id)) {

@@ -58,7 +58,8 @@ class X11Display : public Display {
   void DestroyWindow(NativeWindowId id) override;
   void Present(NativeWindowId id, const Surface& surface, const Rect& area) override;
 
-  // True when damaged areas travel through MIT-SHM segments.
+  // True when the server offers MIT-SHM segments passed as descriptors; windows then present
+  // through them (one whose segment the server refuses falls back to plain requests).
   bool UsesSharedMemory() const;
 
  private:

@@ -13,14 +13,22 @@ namespace os::x11 {
 
 const char* connection_error_text(int error) {
   switch (error) {
-    case XCB_CONN_ERROR: return "the server cannot be reached or closed the connection";
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "a required extension is not supported";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "a request exceeded the server's maximum length";
-    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name is malformed";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the server has no such screen";
-    case XCB_CONN_CLOSED_FDPASSING_FAILED: return "passing a file descriptor failed";
-    default: return "unknown connection error";
+    case XCB_CONN_ERROR:
+      return "the server cannot be reached or closed the connection";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
+      return "a required extension is not supported";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+      return "out of memory";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+      return "a request exceeded the server's maximum length";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+      return "the display name is malformed";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "the server has no such screen";
+    case XCB_CONN_CLOSED_FDPASSING_FAILED:
+      return "passing a file descriptor failed";
+    default:
+      return "unknown connection error";
   }
 }
 
