@@ -1,4 +1,4 @@
-// WindowButton: the dock's button for one window of the registry, and its duplication.
+// WindowButton: the dock's button for one window of the registry, its duplication and its menu.
 //
 // The window list keeps one master per window; masters carry the window's state and are never
 // placed in a view. The row shows duplicates made by Duplicate(), which hold their own images and
@@ -14,6 +14,7 @@
 
 namespace os {
 class BitmapImage;
+class Menu;
 class Message;
 }  // namespace os
 
@@ -28,7 +29,14 @@ class WindowButton : public os::Button {
   // passed to os::Button unchanged.
   WindowButton(os::Rect cFrame, const os::String& cName, const os::String& cLabel,
                os::Message* pcMessage, uint32_t nResizeMask, uint32_t nFlags);
+  // Deletes the context menu too, closing it if it is open.
   ~WindowButton() override;
+
+  // The commands of the context menu's items: MENU_MINIMIZE, MENU_TOP and MENU_CLOSE
+  // (buttons/window_menu.h) send WINDOW_REQ_MINIMIZE, WINDOW_REQ_RAISE and QUIT_REQUEST to the
+  // window's port, whatever port the button holds, and ignore the result. Codes 1, 3 and 4 are
+  // dropped; every other code goes to os::Handler::HandleMessage.
+  void HandleMessage(os::Message* pcMessage) override;
 
   // Paints the whole button in the dock's look, whatever the update area: an outline when it has
   // the focus or is the default button, a raised frame (recessed while pressed), the icon (or the
@@ -36,6 +44,11 @@ class WindowButton : public os::Button {
   // for a minimized window and an embossed one when disabled. It leaves the drawing mode as it
   // ends: DM_OVER after an icon, DM_COPY after a disabled button.
   void Paint(const os::Rect& cUpdate) override;
+
+  // Mouse button 1 is the toolkit button's press, which ends in the click. Any other button (0
+  // included) opens the context menu at the press point: "Minimize", "Top", a separator and
+  // "Close", made on the first such press, targeting this button, and kept for its whole life.
+  void MouseDown(const os::Point& cPosition, uint32_t nButton) override;
 
   // (20, 40) as the smallest size; unlimited in both directions as the largest.
   os::Point GetPreferredSize(bool bLargest) const override;
@@ -64,6 +77,9 @@ class WindowButton : public os::Button {
   os::String GetTitle() const;
   // Stores the title and makes it the button's label.
   void SetTitle(os::String cTitle);
+
+  // The context menu; null until the first press that asks for it, then always the same one.
+  const os::Menu* GetMenu() const;
 
   // True when the window is on one of the desktops in `nDesktopMask`; minimized windows count.
   bool GetVisible(uint32_t nDesktopMask) const;

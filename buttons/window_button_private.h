@@ -6,17 +6,14 @@
 
 #include "buttons/window_button.h"
 #include "core/os_string.h"
+#include "gui/menu.h"
 #include "images/bitmap_image.h"
 #include "windowlist/window_messages.h"
-
-namespace os {
-class Menu;
-}
 
 class WindowButton::_Private {
  public:
   // The context menu, made on the first press that asks for it and kept for the button's life.
-  os::Menu* pcMenu = nullptr;
+  std::unique_ptr<os::Menu> pcMenu;
   // Both images are set or both are null; they change only together, in SetImage.
   std::unique_ptr<os::BitmapImage> pcImage;
   std::unique_ptr<os::BitmapImage> pcMinimizedImage;

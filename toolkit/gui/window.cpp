@@ -29,6 +29,10 @@ uint32_t ButtonsField(const Message& message) {
 
 Window::Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
                uint32_t desktopMask)
+    : Window(frame, name, title, flags, desktopMask, false) {}
+
+Window::Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
+               uint32_t desktopMask, bool popup)
     : Looper(name), m(std::make_unique<Private>(*this)) {
   m->frame = Finite(frame) ? frame : Rect();
   m->title = title;
@@ -43,14 +47,17 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
   spec.flags = flags;
   spec.desktopMask = desktopMask;
   spec.eventPort = GetPort();
+  spec.popup = popup;
   m->id = display().CreateWindow(spec);
   m->top->SetWindow(this);
   m->Damage(m->Bounds());
 }
 
 Window::~Window() {
-  // The loop paints and dispatches into the state below; it has to stop before that goes.
-  if (IsRunning() && !IsLoopThread()) Terminate();
+  // The loop paints and dispatches into the state below; it has to stop before that goes. A loop
+  // that has just agreed to quit is no longer running but may still be in LoopEnded, so this
+  // waits whatever the state (Terminate returns at once for a loop that never started).
+  if (!IsLoopThread()) Terminate();
   m->top.reset();
   if (m->id != 0 && has_display()) display().DestroyWindow(m->id);
 }

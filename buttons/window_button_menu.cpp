@@ -1,0 +1,50 @@
+// WindowButton: the mouse press that opens the context menu, and the commands of its items.
+#include "buttons/window_button_private.h"
+#include "buttons/window_menu.h"
+#include "core/message.h"
+#include "gui/menu.h"
+#include "gui/menu_separator.h"
+#include "windowlist/window_messages.h"
+#include "windowlist/window_request.h"
+
+void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
+  if (nButton == 1) {
+    os::Button::MouseDown(cPosition, nButton);
+    return;
+  }
+  if (m->pcMenu == nullptr) {
+    m->pcMenu = std::make_unique<os::Menu>(os::Rect(), WINDOW_MENU_NAME, WINDOW_MENU_LAYOUT,
+                                           WINDOW_MENU_RESIZE_MASK, WINDOW_MENU_FLAGS);
+    m->pcMenu->AddItem("Minimize", new os::Message(MENU_MINIMIZE), "", nullptr);
+    m->pcMenu->AddItem("Top", new os::Message(MENU_TOP), "", nullptr);
+    m->pcMenu->AddItem(new os::MenuSeparator());
+    m->pcMenu->AddItem("Close", new os::Message(MENU_CLOSE), "", nullptr);
+    m->pcMenu->SetTargetForItems(this);
+  }
+  m->pcMenu->Open(ConvertToScreen(cPosition));
+}
+
+void WindowButton::HandleMessage(os::Message* pcMessage) {
+  switch (pcMessage->GetCode()) {
+    case MENU_MINIMIZE:
+      SendWindowRequest(m->nMsgPort, WINDOW_REQ_MINIMIZE);
+      break;
+    case MENU_TOP:
+      SendWindowRequest(m->nMsgPort, WINDOW_REQ_RAISE);
+      break;
+    case MENU_CLOSE:
+      SendWindowRequest(m->nMsgPort, QUIT_REQUEST);
+      break;
+    case 1:
+    case 3:
+    case 4:
+      // Codes between the commands are taken and dropped, not handed on.
+      break;
+    default:
+      os::Handler::HandleMessage(pcMessage);
+  }
+}
+
+const os::Menu* WindowButton::GetMenu() const {
+  return m->pcMenu.get();
+}

@@ -1,0 +1,271 @@
+// WindowButton's mouse presses and context menu: the click with button 1, the menu with any other
+// button, the requests its items send to the window's port, and the codes it drops or hands on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <future>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/driver.h"
+#include "backends/headless/port_recorder.h"
+#include "backends/headless/recording_looper.h"
+#include "buttons/window_button.h"
+#include "buttons/window_menu.h"
+#include "core/message.h"
+#include "gui/menu.h"
+#include "gui/window.h"
+#include "windowlist/window_messages.h"
+
+namespace {
+
+using os::Point;
+using os::Rect;
+
+constexpr int kTimeoutMs = 5000;
+constexpr int kRunCode = 4711;  // asks the DockWindow to run its task on its loop
+// The dock window's frame on the 1024 x 768 screen, and the button's frame in it.
+constexpr Rect kDockFrame(100.0f, 50.0f, 399.0f, 89.0f);
+constexpr Rect kButtonFrame(10.0f, 5.0f, 130.0f, 33.0f);
+// A screen point over the button: (40, 15) in the button.
+constexpr Point kOnButton(150.0f, 70.0f);
+
+// The window that holds the button, standing in for the dock; it runs `task` on its loop when
+// sent kRunCode.
+class DockWindow : public os::Window {
+ public:
+  explicit DockWindow(os::View* pcView) : os::Window(kDockFrame, "dock", "dock") {
+    AddChild(pcView);
+  }
+  ~DockWindow() override { Terminate(); }
+  void HandleMessage(os::Message* pcMessage) override {
+    if (pcMessage->GetCode() == kRunCode && task) {
+      task();
+    } else {
+      os::Window::HandleMessage(pcMessage);
+    }
+  }
+  std::function<void()> task;
+};
+
+class WindowMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver.Install();
+    auto* pcClick = new os::Message(MSG_ACTIVATE_WINDOW);
+    pcClick->AddString("id", "w1");
+    pcButton = new WindowButton(kButtonFrame, "", "Editor", pcClick, WINDOW_BUTTON_RESIZE_MASK,
+                                WINDOW_BUTTON_FLAGS);
+    pcButton->SetTarget(&cView);
+    pcButton->SetMsgPort(cWindowPort.Port());
+    pcDock = std::make_unique<DockWindow>(pcButton);
+    pcDock->Show();
+    driver.Sync();
+  }
+
+  // Runs `fn` on the dock's loop and waits until it is done.
+  void RunOnDock(std::function<void()> fn) {
+    pcDock->task = std::move(fn);
+    pcDock->PostMessage(kRunCode);
+    driver.Sync();
+  }
+  // Opens the button's menu with a press (and release) of `nButton` at `cAt`.
+  os::NativeWindowId OpenMenu(int nButton, const Point& cAt = kOnButton) {
+    driver.Press(cAt, nButton);
+    driver.Release(cAt, nButton);
+    driver.Sync();
+    return driver.FindWindow(WINDOW_MENU_NAME);
+  }
+  // The screen point at the centre of the open menu's item.
+  Point OnItem(os::NativeWindowId nPopup, int nIndex) const {
+    const Rect cItem = pcButton->GetMenu()->GetItemFrame(nIndex);
+    return driver.Frame(nPopup).LeftTop() + Point(float(int(cItem.left + cItem.right) / 2),
+                                                  float(int(cItem.top + cItem.bottom) / 2));
+  }
+
+  os::headless::Driver driver;
+  // Stands in for the window list view, the target of the button's click.
+  os::headless::RecordingLooper cView{"window_view"};
+  // The port of the window that the button stands for.
+  os::headless::PortRecorder cWindowPort;
+  WindowButton* pcButton = nullptr;  // owned by the dock window
+  std::unique_ptr<DockWindow> pcDock;
+};
+
+TEST_F(WindowMenuTest, ButtonOneClicksAndOpensNoMenu) {
+  driver.Click(kOnButton, 1);
+  ASSERT_TRUE(cView.Log().WaitFor(1, kTimeoutMs));
+  driver.Sync();
+  EXPECT_EQ(cView.Log().Codes(), std::vector<int>{MSG_ACTIVATE_WINDOW});
+  EXPECT_EQ(pcButton->GetMenu(), nullptr);
+  EXPECT_EQ(driver.FindWindow(WINDOW_MENU_NAME), 0u);
+  EXPECT_TRUE(cWindowPort.Codes().empty());
+}
+
+class OtherButtonTest : public WindowMenuTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OtherButtonTest, OpensTheMenuAtThePressInScreenCoordinatesWithoutAClick) {
+  const os::NativeWindowId nPopup = OpenMenu(GetParam());
+  ASSERT_NE(nPopup, 0u);
+  EXPECT_TRUE(driver.IsVisible(nPopup));
+  EXPECT_TRUE(driver.Settings(nPopup).popup);
+  EXPECT_EQ(driver.Frame(nPopup).LeftTop(), kOnButton);
+  EXPECT_TRUE(cView.Log().Codes().empty());
+  EXPECT_TRUE(cWindowPort.Codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OtherButtonTest, ::testing::Values(2, 3, 0),
+                         [](const auto& info) { return "button_" + std::to_string(info.param); });
+
+TEST_F(WindowMenuTest, MakesTheMenuOnceWithItsFourEntries) {
+  OpenMenu(2);
+  const os::Menu* pcMenu = pcButton->GetMenu();
+  ASSERT_NE(pcMenu, nullptr);
+  driver.Key(os::KEY_ESCAPE);
+  driver.Sync();
+  // A second press, elsewhere on the button, opens the same menu there.
+  const Point cElsewhere = kOnButton + Point(30.0f, 5.0f);
+  const os::NativeWindowId nPopup = OpenMenu(3, cElsewhere);
+  ASSERT_NE(nPopup, 0u);
+  EXPECT_EQ(driver.Frame(nPopup).LeftTop(), cElsewhere);
+  ASSERT_EQ(pcButton->GetMenu(), pcMenu);
+
+  EXPECT_EQ(pcMenu->GetName(), WINDOW_MENU_NAME);
+  EXPECT_EQ(pcMenu->GetLayout(), os::ITEMS_IN_COLUMN);
+  EXPECT_EQ(pcMenu->GetResizeMask(), 7u);
+  EXPECT_EQ(pcMenu->GetFlags(), 23u);
+  ASSERT_EQ(pcMenu->GetItemCount(), 4);
+  struct Entry {
+    const char* pzLabel;
+    int nCode;  // -1: a separator
+  };
+  const Entry asEntries[] = {{"Minimize", 0}, {"Top", 2}, {"", -1}, {"Close", 5}};
+  for (int i = 0; i < 4; ++i) {
+    const os::MenuItem* pcItem = pcMenu->GetItemAt(i);
+    EXPECT_EQ(pcItem->GetLabel(), asEntries[i].pzLabel) << i;
+    EXPECT_EQ(pcItem->GetShortcut(), "") << i;
+    EXPECT_EQ(pcItem->GetImage(), nullptr) << i;
+    EXPECT_EQ(pcItem->IsSelectable(), asEntries[i].nCode >= 0) << i;
+    if (asEntries[i].nCode < 0) continue;
+    ASSERT_NE(pcItem->GetMessage(), nullptr) << i;
+    EXPECT_EQ(pcItem->GetMessage()->GetCode(), asEntries[i].nCode) << i;
+    EXPECT_EQ(pcItem->GetMessenger(), os::Messenger(pcButton)) << i;
+  }
+}
+
+struct ChoiceCase {
+  const char* pzName;
+  int nItem;
+  int nRequest;
+};
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+  *os << c.pzName;
+}
+
+class ChoiceTest : public WindowMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceTest, SendsExactlyOneRequestToTheWindowsPort) {
+  const ChoiceCase& c = GetParam();
+  const os::NativeWindowId nPopup = OpenMenu(2);
+  ASSERT_NE(nPopup, 0u);
+  driver.Click(OnItem(nPopup, c.nItem));
+  ASSERT_TRUE(cWindowPort.WaitFor(1, kTimeoutMs));
+  EXPECT_TRUE(driver.WaitUntilGone(nPopup, kTimeoutMs));
+  driver.Sync();
+  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{c.nRequest});
+  // A bare request: its code and nothing else.
+  EXPECT_EQ(cWindowPort.Messages()[0].CountNames(), 0);
+  EXPECT_TRUE(cView.Log().Codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ChoiceTest,
+                         ::testing::Values(ChoiceCase{"Minimize", 0, WINDOW_REQ_MINIMIZE},
+                                           ChoiceCase{"Top", 1, WINDOW_REQ_RAISE},
+                                           ChoiceCase{"Close", 3, QUIT_REQUEST}),
+                         [](const auto& info) { return std::string(info.param.pzName); });
+
+// Messages of every code reaching the button: the commands send their request; all others send
+// nothing. Codes 1, 3 and 4 are dropped by the button; the others go on to the base handler, which
+// drops them in turn, so both end without any effect to be seen.
+TEST_F(WindowMenuTest, TurnsCommandsIntoRequestsAndNothingElse) {
+  const struct {
+    int nCode;
+    std::vector<int> cRequests;
+  } asCases[] = {{MENU_MINIMIZE, {WINDOW_REQ_MINIMIZE}},
+                 {1, {}},
+                 {MENU_TOP, {WINDOW_REQ_RAISE}},
+                 {3, {}},
+                 {4, {}},
+                 {MENU_CLOSE, {QUIT_REQUEST}},
+                 {6, {}},
+                 {-1, {}},
+                 {INT_MIN, {}},
+                 {WINDOW_REQ_RAISE, {}}};
+  for (const auto& c : asCases) {
+    SCOPED_TRACE(c.nCode);
+    cWindowPort.Clear();
+    const os::Message cMessage(c.nCode);
+    ASSERT_EQ(pcDock->PostMessage(&cMessage, pcButton), os::OK);
+    driver.Sync();
+    EXPECT_EQ(cWindowPort.Codes(), c.cRequests);
+    EXPECT_TRUE(cView.Log().Codes().empty());
+  }
+}
+
+TEST_F(WindowMenuTest, AButtonWithoutAPortStillWorksAfterItsRequestWentNowhere) {
+  RunOnDock([&] { pcButton->SetMsgPort(NO_WINDOW_PORT); });
+  os::NativeWindowId nPopup = OpenMenu(2);
+  ASSERT_NE(nPopup, 0u);
+  driver.Click(OnItem(nPopup, 3));
+  EXPECT_TRUE(driver.WaitUntilGone(nPopup, kTimeoutMs));
+  driver.Sync();
+  EXPECT_TRUE(cWindowPort.Codes().empty());
+
+  RunOnDock([&] { pcButton->SetMsgPort(cWindowPort.Port()); });
+  nPopup = OpenMenu(2);
+  driver.Click(OnItem(nPopup, 3));
+  ASSERT_TRUE(cWindowPort.WaitFor(1, kTimeoutMs));
+  driver.Sync();
+  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{QUIT_REQUEST});
+}
+
+// The row is rebuilt while a menu is open: the button goes, and its menu with it. A choice made
+// just before then reaches no one.
+TEST_F(WindowMenuTest, DeletingTheButtonClosesItsMenuAndDropsAPendingChoice) {
+  const os::NativeWindowId nPopup = OpenMenu(2);
+  ASSERT_NE(nPopup, 0u);
+  const Point cOnClose = OnItem(nPopup, 3);
+  // The dock's loop is held while the choice is made, so that the item's message waits in its
+  // queue until the button is gone.
+  std::promise<void> cChosen;
+  std::future<void> cWait = cChosen.get_future();
+  bool bWaited = false;
+  pcDock->task = [&] {
+    bWaited = cWait.wait_for(std::chrono::milliseconds(kTimeoutMs)) == std::future_status::ready;
+    delete pcButton;
+    pcButton = nullptr;
+  };
+  pcDock->PostMessage(kRunCode);
+  driver.Click(cOnClose);
+  EXPECT_TRUE(driver.WaitUntilGone(nPopup, kTimeoutMs));
+  cChosen.set_value();
+  driver.Sync();
+  EXPECT_TRUE(bWaited);
+  EXPECT_TRUE(cWindowPort.Codes().empty());
+  EXPECT_EQ(driver.FindWindow(WINDOW_MENU_NAME), 0u);
+}
+
+TEST_F(WindowMenuTest, DeletingTheButtonWhileItsMenuIsOpenClosesThePopup) {
+  ASSERT_NE(OpenMenu(2), 0u);
+  RunOnDock([&] {
+    delete pcButton;
+    pcButton = nullptr;
+  });
+  EXPECT_EQ(driver.FindWindow(WINDOW_MENU_NAME), 0u);
+}
+
+}  // namespace

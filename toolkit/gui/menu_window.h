@@ -1,0 +1,29 @@
+// os::MenuWindow: the popup window that shows an open Menu and closes itself when the user is done.
+#pragma once
+
+#include "gui/window.h"
+
+namespace os {
+
+class MenuWindow : public Window {
+ public:
+  // A hidden popup window at `frame` (screen coordinates) on every desktop, named and titled
+  // `name`; Show starts its loop.
+  MenuWindow(const Rect& frame, const String& name);
+  // Stops the loop first: it runs this class's DispatchMessage.
+  ~MenuWindow() override;
+
+  // On the window's loop: hides the popup at once (which lets go of the pointer) and ends the loop
+  // once the current message is done, which destroys the native window. Pointer input that was
+  // already queued is dropped meanwhile, so that a quick second click cannot choose again.
+  void Dismiss();
+
+ protected:
+  // A press outside the popup or Escape (M_POPUP_DISMISSED) dismisses it.
+  void DispatchMessage(Message* message, Handler* target) override;
+
+ private:
+  bool m_dismissed = false;  // only touched on the loop
+};
+
+}  // namespace os
