@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "capture.h"
-#include "gui/default_colors.h"
+#include "dock_colours.h"
 #include "tarvo_session.h"
 
 namespace tarvo::test {
@@ -93,29 +93,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, TarvoScreenTest,
                            return std::to_string(info.param.first) + "x" +
                                   std::to_string(info.param.second);
                          });
-
-// The dock's colours by the rules of its background: a gradient from red towards the 50 % blend
-// of default colours 2 and 4 over rows 0 to 29, and default colour 2 tinted halfway to grey on
-// row 30. Computed here from the palette, independently of the program's own helpers.
-uint32_t rgb(int r, int g, int b) {
-  return uint32_t((r & 0xff) << 16 | (g & 0xff) << 8 | (b & 0xff));
-}
-
-uint32_t gradient_row(int y) {
-  const os::Color32_s c2 = os::get_default_color(2), c4 = os::get_default_color(4);
-  auto half = [](int a, int b) { return std::clamp(int(a * 0.5f + b * 0.5f), 0, 255); };
-  const int end[3] = {half(c2.red, c4.red), half(c2.green, c4.green), half(c2.blue, c4.blue)};
-  const int start[3] = {255, 0, 0};
-  int channel[3];
-  for (int i = 0; i < 3; ++i) channel[i] = start[i] - y * ((start[i] - end[i]) / 30);
-  return rgb(channel[0], channel[1], channel[2]);
-}
-
-uint32_t bottom_line() {
-  const os::Color32_s c2 = os::get_default_color(2);
-  auto tint = [](int v) { return std::clamp(int(v * 0.5f + 127.0f * 0.5f), 0, 255); };
-  return rgb(tint(c2.red), tint(c2.green), tint(c2.blue));
-}
 
 TEST_F(TarvoTest, StripShowsTheGradientAndTheBottomLine) {
   ASSERT_TRUE(session);

@@ -7,10 +7,12 @@
 
 namespace tarvo::test {
 
-TarvoSession::TarvoSession(const XServerOptions& options)
+TarvoSession::TarvoSession(const XServerOptions& options,
+                           const std::function<void(TarvoSession&)>& beforeTarvo)
     : m_server(std::make_unique<XServer>(options)) {
   m_server->StartWindowManager();
   m_x = std::make_unique<XClient>(m_server->Name());
+  if (beforeTarvo) beforeTarvo(*this);
   m_outputPath = m_server->Directory() + "/tarvo.log";
   ChildOptions child;
   child.argv = {TARVO_BINARY};

@@ -2,6 +2,7 @@
 // through X; everything it starts ends with it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,11 @@ class TarvoSession {
  public:
   // Starts the server, the window manager and tarvo, then waits until tarvo's dock window is
   // mapped and tarvo has answered a sync request. Throws std::runtime_error when any of that
-  // does not happen within the watchdog.
-  explicit TarvoSession(const XServerOptions& options = {});
+  // does not happen within the watchdog. `beforeTarvo`, when given, runs once the window
+  // manager is up and before tarvo starts (Process() is not there yet), to set up a desktop
+  // that tarvo finds.
+  explicit TarvoSession(const XServerOptions& options = {},
+                        const std::function<void(TarvoSession&)>& beforeTarvo = {});
   ~TarvoSession();
 
   XServer& Server() { return *m_server; }

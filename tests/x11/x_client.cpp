@@ -100,6 +100,26 @@ void XClient::SetProperty32(xcb_window_t window, const std::string& name, xcb_at
   xcb_flush(m_c);
 }
 
+void XClient::SetProperty8(xcb_window_t window, const std::string& name, xcb_atom_t type,
+                           const std::string& bytes) {
+  xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, Atom(name), type, 8,
+                      static_cast<uint32_t>(bytes.size()), bytes.data());
+  xcb_flush(m_c);
+}
+
+void XClient::DeleteProperty(xcb_window_t window, const std::string& name) {
+  xcb_delete_property(m_c, window, Atom(name));
+  xcb_flush(m_c);
+}
+
+xcb_window_t XClient::CreateHidden() {
+  const xcb_window_t w = xcb_generate_id(m_c);
+  xcb_create_window(m_c, 0, w, Root(), 0, 0, 5, 5, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_flush(m_c);
+  return w;
+}
+
 std::optional<Geometry> XClient::RootGeometry(xcb_window_t window) {
   auto g = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr));
   auto t = reply(xcb_translate_coordinates_reply(

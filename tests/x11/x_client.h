@@ -47,6 +47,12 @@ class XClient {
   std::optional<std::string> PropertyBytes(xcb_window_t window, const std::string& name);
   void SetProperty32(xcb_window_t window, const std::string& name, xcb_atom_t type,
                      const std::vector<uint32_t>& items);
+  void SetProperty8(xcb_window_t window, const std::string& name, xcb_atom_t type,
+                    const std::string& bytes);
+  void DeleteProperty(xcb_window_t window, const std::string& name);
+  // A window that is never mapped, for tests that play the window manager and only need the
+  // window's properties.
+  xcb_window_t CreateHidden();
 
   // Position in root coordinates and size; nothing when the window is gone.
   std::optional<Geometry> RootGeometry(xcb_window_t window);

@@ -28,6 +28,7 @@ bool about_a_gone_window(uint8_t code) {
 // data32[0] of the reader's messages to itself.
 constexpr uint32_t MARKER_STOP = 0;
 constexpr uint32_t MARKER_REPLIES = 1;
+constexpr uint32_t MARKER_SHOWN = 2;
 
 void post(int port, Message message) {
   ports::Send(port, std::move(message));
@@ -49,6 +50,10 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
       m_windows(windows),
       m_sync(sync),
       m_wakeWindow(wakeWindow),
+      m_clients(
+          x, atoms, desktop,
+          [this](xcb_window_t w) { return w == m_wakeWindow || m_windows.Contains(w); },
+          [this](ClientRegistry::Step step) { AfterReplies(std::move(step)); }),
       m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
 
 EventReader::~EventReader() {
@@ -66,6 +71,10 @@ void EventReader::Stop() {
   m_stopping = true;
   SendMarker(MARKER_STOP, 0);
   m_thread.join();
+}
+
+void EventReader::WindowShown() {
+  SendMarker(MARKER_SHOWN, 0);
 }
 
 void EventReader::SendMarker(uint32_t kind, uint32_t serial) {
@@ -151,6 +160,8 @@ void EventReader::Ungrab(xcb_connection_t* c) {
 }
 
 void EventReader::Run() {
+  // The windows there already are registered from the first list, in its order.
+  m_clients.ClientListChanged();
   for (;;) {
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(m_x.get()),
                                                                      &std::free);
@@ -195,9 +206,12 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
       return HandleClientMessage(reinterpret_cast<const xcb_client_message_event_t*>(event));
     case XCB_PROPERTY_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-      if (e->window != m_x.Root()) return;
+      if (e->window != m_x.Root()) return m_clients.PropertyChanged(e->window, e->atom);
       if (const DesktopState::RootProperty* p = m_desktop.Find(e->atom)) ReadRootProperty(*p);
-      if (e->atom == m_atoms._NET_CLIENT_LIST) MapUnmanagedWindows();
+      if (e->atom == m_atoms._NET_CLIENT_LIST) {
+        MapUnmanagedWindows();
+        m_clients.ClientListChanged();
+      }
       return;
     }
     case XCB_CONFIGURE_NOTIFY: {
@@ -301,9 +315,9 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
     post(window->spec.eventPort, Message(M_QUIT));
   } else if (e->type == m_atoms._TARVO_SYNC && (window || e->window == m_wakeWindow)) {
     RequestSync(e->data.data32[0], e->data.data32[1]);
-  } else if (e->type == m_atoms._TARVO_WAKE && e->window == m_wakeWindow &&
-             e->data.data32[0] == MARKER_REPLIES) {
-    RepliesArrived(e->data.data32[1]);
+  } else if (e->type == m_atoms._TARVO_WAKE && e->window == m_wakeWindow) {
+    if (e->data.data32[0] == MARKER_REPLIES) RepliesArrived(e->data.data32[1]);
+    if (e->data.data32[0] == MARKER_SHOWN) m_clients.Reannounce();
   }
 }
 
@@ -324,6 +338,7 @@ void EventReader::DesktopChanged() {
     m.AddBool("active", (window->spec.desktopMask >> (desktop & 31)) & 1);
     post(window->spec.eventPort, std::move(m));
   }
+  m_clients.DesktopChanged();
 }
 
 void EventReader::Dismiss(const NativeWindow& popup) {

@@ -6,6 +6,9 @@
 // request and then a marker message to itself; the marker arrives after the reply, so the step
 // that uses the reply runs then without waiting. A broken connection thus always shows in
 // xcb_wait_for_event, however many other threads wait for replies at that moment.
+//
+// The reader also drives the display's window registry (client_registry.h): the client list
+// and the clients' property changes reach it here.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -18,6 +21,7 @@
 #include <thread>
 
 #include "backends/x11/atoms.h"
+#include "backends/x11/client_registry.h"
 #include "backends/x11/desktop_state.h"
 #include "core/geometry.h"
 #include "core/message.h"
@@ -45,6 +49,10 @@ class EventReader {
   void Stop();
   // Releases the pointer and keyboard grab of a popup.
   static void Ungrab(xcb_connection_t* connection);
+  // A window of this process was shown. A program subscribes to the window registry while it
+  // builds its first window, so registrations that reached no one are published again then.
+  // Any thread.
+  void WindowShown();
 
  private:
   void Run();
@@ -78,6 +86,7 @@ class EventReader {
   WindowTable& m_windows;
   SyncResponder& m_sync;
   const xcb_window_t m_wakeWindow;
+  ClientRegistry m_clients;
   uint8_t m_randrEvent = 0;
   xcb_key_symbols_t* m_keySymbols = nullptr;
   // Expose areas gathered until the last of a series (count 0) arrives; the reader's own.

@@ -1,9 +1,9 @@
 // Iconifying the normal windows of the current desktop through ICCCM WM_CHANGE_STATE.
 #include "backends/x11/minimize_all.h"
 
-#include <algorithm>
-
 #include "backends/x11/properties.h"
+#include "backends/x11/root_request.h"
+#include "backends/x11/window_kind.h"
 #include "backends/x11/x_connection.h"
 
 namespace os::x11 {
@@ -13,10 +13,6 @@ constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
 constexpr uint32_t ICONIC_STATE = 3;
 // A client naming more types or states than this is cut there; real ones name a handful.
 constexpr uint32_t MAX_ATOMS = 64;
-
-bool has(const std::optional<std::vector<uint32_t>>& atoms, xcb_atom_t atom) {
-  return atoms && std::find(atoms->begin(), atoms->end(), atom) != atoms->end();
-}
 
 struct ClientReads {
   xcb_window_t window;
@@ -29,9 +25,7 @@ bool is_minimizable(const Atoms& a, uint32_t desktop, std::optional<uint32_t> wi
                     const std::optional<std::vector<uint32_t>>& types,
                     const std::optional<std::vector<uint32_t>>& states) {
   if (windowDesktop && *windowDesktop != desktop && *windowDesktop != ALL_DESKTOPS) return false;
-  // EWMH: the first type the window manager understands counts; a window without one is normal.
-  const bool normal = !types || types->empty() || types->front() == a._NET_WM_WINDOW_TYPE_NORMAL;
-  return normal && !has(states, a._NET_WM_STATE_SKIP_TASKBAR);
+  return is_taskbar_window(a, types, states);
 }
 
 void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop,
@@ -54,15 +48,7 @@ void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop,
     const auto types = r.types.Items();
     const auto states = r.states.Items();
     if (!is_minimizable(a, desktop, windowDesktop, types, states)) continue;
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = r.window;
-    request.type = a.WM_CHANGE_STATE;
-    request.data.data32[0] = ICONIC_STATE;
-    xcb_send_event(c, 0, x.Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&request));
+    send_root_request(c, x.Root(), r.window, a.WM_CHANGE_STATE, {ICONIC_STATE, 0, 0, 0, 0});
   }
   x.Flush();
 }

@@ -18,7 +18,8 @@ class XConnection;
 inline constexpr uint32_t MAX_CLIENTS = 4096;
 
 // Whether a client qualifies: on `desktop` or on all desktops (no _NET_WM_DESKTOP counts as on
-// every desktop), of type normal or of no type, and not skip-taskbar.
+// every desktop), and a window a taskbar lists (window_kind.h: normal or of no type, not
+// skip-taskbar).
 bool is_minimizable(const Atoms& atoms, uint32_t desktop, std::optional<uint32_t> windowDesktop,
                     const std::optional<std::vector<uint32_t>>& types,
                     const std::optional<std::vector<uint32_t>>& states);

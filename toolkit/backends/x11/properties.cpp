@@ -1,9 +1,8 @@
 // Bounded property reads and plain property writes.
 #include "backends/x11/properties.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace os::x11 {
 
@@ -27,13 +26,24 @@ PropertyRead::PropertyRead(PropertyRead&& other) noexcept
   other.m_pending = false;
 }
 
-std::optional<std::vector<uint32_t>> PropertyRead::Items() {
-  if (!m_pending) return std::nullopt;
+PropertyRead::Reply PropertyRead::Take(uint8_t format) {
+  Reply none(nullptr, &std::free);
+  if (!m_pending) return none;
   m_pending = false;
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-      xcb_get_property_reply(m_connection, m_cookie, nullptr), &std::free);
-  if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32) return std::nullopt;
-  if (m_type != XCB_ATOM_ANY && reply->type != m_type) return std::nullopt;
+  xcb_generic_error_t* error = nullptr;
+  Reply reply(xcb_get_property_reply(m_connection, m_cookie, &error), &std::free);
+  if (error) {
+    m_windowGone = error->error_code == XCB_WINDOW;
+    std::free(error);
+  }
+  if (!reply || reply->type == XCB_ATOM_NONE || reply->format != format) return none;
+  if (m_type != XCB_ATOM_ANY && reply->type != m_type) return none;
+  return reply;
+}
+
+std::optional<std::vector<uint32_t>> PropertyRead::Items() {
+  Reply reply = Take(32);
+  if (!reply) return std::nullopt;
   // The reply's own length is what the server sent; never trust value_len beyond it.
   const int bytes = xcb_get_property_value_length(reply.get());
   uint32_t count = bytes > 0 ? static_cast<uint32_t>(bytes) / 4 : 0;
@@ -42,6 +52,16 @@ std::optional<std::vector<uint32_t>> PropertyRead::Items() {
   std::vector<uint32_t> items(count);
   if (count > 0) std::memcpy(items.data(), xcb_get_property_value(reply.get()), count * 4);
   return items;
+}
+
+std::optional<std::string> PropertyRead::Bytes(xcb_atom_t* type) {
+  Reply reply = Take(8);
+  if (!reply) return std::nullopt;
+  if (type) *type = reply->type;
+  const int length = xcb_get_property_value_length(reply.get());
+  size_t count = length > 0 ? static_cast<size_t>(length) : 0;
+  count = std::min<size_t>({count, reply->value_len, size_t(m_maxItems) * 4});
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), count);
 }
 
 std::optional<uint32_t> PropertyRead::First() {

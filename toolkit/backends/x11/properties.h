@@ -5,6 +5,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,13 +31,24 @@ class PropertyRead {
   std::optional<std::vector<uint32_t>> Items();
   // The first item, when there is one.
   std::optional<uint32_t> First();
+  // 8-bit data (text), at most 4 * `maxItems` bytes, or nothing when the window or property is
+  // missing or has another type or format. `type`, when given, receives the property's type
+  // (useful with XCB_ATOM_ANY). Call once, instead of Items.
+  std::optional<std::string> Bytes(xcb_atom_t* type = nullptr);
+  // True once the reply said that the window does not exist (any more).
+  bool WindowGone() const { return m_windowGone; }
 
  private:
+  using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+  // The reply of the expected type and `format`; null otherwise. Takes the reply only once.
+  Reply Take(uint8_t format);
+
   xcb_connection_t* m_connection;
   xcb_get_property_cookie_t m_cookie;
   xcb_atom_t m_type;
   uint32_t m_maxItems;
   bool m_pending = true;
+  bool m_windowGone = false;
 };
 
 // Writes 32-bit items (CARDINAL, ATOM, WINDOW ...) or 8-bit text as a property, replacing it.

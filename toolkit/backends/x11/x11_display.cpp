@@ -200,7 +200,9 @@ void X11Display::SetVisible(NativeWindowId id, bool visible) {
     xcb_unmap_window(c, id);
   } else {
     xcb_map_window(c, id);
-    if (window->spec.popup) {
+    if (!window->spec.popup) {
+      m->reader.WindowShown();
+    } else {
       // The map is handled first, so the popup is viewable when the grabs arrive. A refused
       // grab (another client holds one) leaves the popup working without it.
       const uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |

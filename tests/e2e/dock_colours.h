@@ -1,0 +1,15 @@
+// The dock's colours by the rules of its background, computed from the palette independently of
+// the program's own helpers: a gradient from red towards the 50 % blend of default colours 2 and
+// 4 over rows 0 to 29, and default colour 2 tinted halfway to grey on row 30.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo::test {
+
+// 0xRRGGBB of the gradient on row y (0 to 29) of the strip.
+uint32_t gradient_row(int y);
+// 0xRRGGBB of the strip's bottom row.
+uint32_t bottom_line();
+
+}  // namespace tarvo::test

@@ -1,0 +1,149 @@
+// Tarvo's window row end to end, under openbox with real client windows, observed only through X:
+// windows show up as buttons in the row, a click on a button brings its window to the front,
+// and windows that move to another desktop or close leave the row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "capture.h"
+#include "dock_colours.h"
+#include "tarvo_session.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int DOCK_HEIGHT = 31;
+constexpr uint32_t NORMAL_STATE = 1, ICONIC_STATE = 3;
+
+bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {
+  return items && std::find(items->begin(), items->end(), item) != items->end();
+}
+
+class WindowRowTest : public ::testing::Test {
+ protected:
+  void Start(const std::function<void(TarvoSession&)>& beforeTarvo = {}) {
+    try {
+      session = std::make_unique<TarvoSession>(XServerOptions{}, beforeTarvo);
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
+  XClient& x() { return session->X(); }
+  int Middle() { return x().ScreenWidth() / 2; }
+
+  // Once tarvo has caught up: whether the row shows only the strip's gradient in `column`. A
+  // single window's button stretches along the whole row, so the middle column tells whether
+  // the row has a button.
+  bool RowEmptyAt(int column) {
+    EXPECT_TRUE(session->Sync());
+    std::optional<Capture> strip =
+        capture(x().get(), x().Root(), column, x().ScreenHeight() - DOCK_HEIGHT, 1, 30);
+    EXPECT_TRUE(strip);
+    for (int y = 0; strip && y < 30; ++y) {
+      if (strip->At(0, y) != gradient_row(y)) return false;
+    }
+    return true;
+  }
+  uint32_t First(xcb_window_t window, const std::string& property) {
+    const auto items = x().Property32(window, property);
+    return items && !items->empty() ? items->front() : 0xdeadbeef;
+  }
+  // Waits until the window manager lists the window, or no longer does.
+  bool WaitListed(xcb_window_t window, bool listed) {
+    x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    return x().WaitUntil(
+        [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window) == listed; });
+  }
+  // Waits until the window manager has taken the window over, in `state`.
+  bool WaitState(xcb_window_t window, uint32_t state) {
+    return x().WaitUntil([&] { return First(window, "WM_STATE") == state; });
+  }
+
+  std::unique_ptr<TarvoSession> session;
+};
+
+TEST_F(WindowRowTest, WindowsShowInTheRowUntilTheyClose) {
+  // A real program's window that is there before tarvo starts.
+  std::unique_ptr<ChildProcess> xterm;
+  xcb_window_t early = XCB_WINDOW_NONE;
+  Start([&](TarvoSession& s) {
+    ChildOptions child;
+    child.argv = {"xterm", "-T", "early xterm"};
+    child.env = {"DISPLAY=" + s.Server().Name()};
+    xterm = std::make_unique<ChildProcess>(child);
+    early = s.X().WaitForClass("xterm");
+  });
+  ASSERT_TRUE(session);
+  ASSERT_NE(early, XCB_WINDOW_NONE);
+  ASSERT_TRUE(WaitListed(early, true));
+  EXPECT_FALSE(RowEmptyAt(Middle())) << "the xterm there at start-up has no button";
+
+  xterm.reset();  // it closes its window as it ends
+  ASSERT_TRUE(WaitListed(early, false));
+  EXPECT_TRUE(RowEmptyAt(Middle())) << "the closed xterm keeps its button";
+
+  const xcb_window_t late = x().CreateClient("late", {100, 100, 200, 100});
+  ASSERT_TRUE(WaitListed(late, true));
+  EXPECT_FALSE(RowEmptyAt(Middle())) << "a window opened later has no button";
+
+  xcb_destroy_window(x().get(), late);
+  ASSERT_TRUE(WaitListed(late, false));
+  EXPECT_TRUE(RowEmptyAt(Middle())) << "the destroyed window keeps its button";
+}
+
+TEST_F(WindowRowTest, ClickOnAButtonBringsItsWindowToTheFront) {
+  Start();
+  ASSERT_TRUE(session);
+  const xcb_window_t target = x().CreateClient("target", {100, 100, 300, 200});
+  ASSERT_TRUE(WaitListed(target, true));
+  ASSERT_TRUE(WaitState(target, NORMAL_STATE));
+  // Iconified as a pager asks for it, then another window (not on taskbars) takes the focus.
+  x().SendClientMessage(x().Root(), target, "WM_CHANGE_STATE", {ICONIC_STATE, 0, 0, 0, 0},
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  ASSERT_TRUE(WaitState(target, ICONIC_STATE));
+  const xcb_window_t other =
+      x().CreateClient("other", {450, 100, 200, 200}, {"_NET_WM_STATE_SKIP_TASKBAR"});
+  ASSERT_TRUE(WaitState(other, NORMAL_STATE));
+  x().SendClientMessage(x().Root(), other, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0},
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  ASSERT_TRUE(x().WaitUntil([&] { return First(x().Root(), "_NET_ACTIVE_WINDOW") == other; }))
+      << "active window " << First(x().Root(), "_NET_ACTIVE_WINDOW");
+  ASSERT_FALSE(RowEmptyAt(Middle())) << "the iconified window has no button";
+
+  x().MovePointer(Middle(), x().ScreenHeight() - DOCK_HEIGHT / 2);
+  x().Button(1, true);
+  x().Button(1, false);
+  EXPECT_TRUE(x().WaitUntil([&] {
+    return First(x().Root(), "_NET_ACTIVE_WINDOW") == target &&
+           First(target, "WM_STATE") == NORMAL_STATE;
+  })) << "active window "
+      << First(x().Root(), "_NET_ACTIVE_WINDOW") << ", WM_STATE " << First(target, "WM_STATE");
+}
+
+TEST_F(WindowRowTest, WindowMovedToAnotherDesktopLeavesTheRow) {
+  Start();
+  ASSERT_TRUE(session);
+  const uint32_t here = First(x().Root(), "_NET_CURRENT_DESKTOP");
+  ASSERT_LT(here, 3u);
+  const xcb_window_t mover = x().CreateClient("mover", {100, 100, 200, 100});
+  ASSERT_TRUE(WaitListed(mover, true));
+  ASSERT_TRUE(x().WaitUntil([&] { return First(mover, "_NET_WM_DESKTOP") == here; }));
+  EXPECT_FALSE(RowEmptyAt(Middle())) << "the window has no button";
+
+  // Moved as a pager asks the window manager to.
+  x().SendClientMessage(x().Root(), mover, "_NET_WM_DESKTOP", {here + 1, 2, 0, 0, 0},
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  ASSERT_TRUE(x().WaitUntil([&] { return First(mover, "_NET_WM_DESKTOP") == here + 1; }));
+  EXPECT_TRUE(RowEmptyAt(Middle())) << "the window that went elsewhere keeps its button";
+
+  // On the desktop it went to, the row shows it.
+  x().SendClientMessage(x().Root(), x().Root(), "_NET_CURRENT_DESKTOP",
+                        {here + 1, XCB_CURRENT_TIME, 0, 0, 0},
+                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  ASSERT_TRUE(x().WaitUntil([&] { return First(x().Root(), "_NET_CURRENT_DESKTOP") == here + 1; }));
+  EXPECT_FALSE(RowEmptyAt(Middle())) << "the window has no button on its new desktop";
+}
+
+}  // namespace
+}  // namespace tarvo::test

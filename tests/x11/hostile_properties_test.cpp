@@ -1,0 +1,177 @@
+// Hostile client properties through the X11 display's window registry: wrong types and
+// formats, malformed text, records and lengths; each ends in a sane notification or none.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "registry_fixture.h"
+
+namespace os::test {
+namespace {
+
+using HostilePropertiesTest = ClientRegistryFixture;
+
+TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
+  Listen();
+  Open();
+  Desktops(4, 2);
+  const std::string ae = "\xc3\xa4";  // U+00E4 in UTF-8
+  const std::string eacute = "\xc3\xa9";
+  const std::string fffd = "\xef\xbf\xbd";
+  std::string longTitle = "a";
+  for (int i = 0; i < 50000; ++i) longTitle += ae;
+  std::string cutTitle = "a";
+  for (int i = 0; i < 2047; ++i) cutTitle += ae;  // 4095 bytes: the cut ä is dropped
+  std::vector<uint32_t> manyStates(10000, x.Atom("_NET_WM_STATE_ABOVE"));
+  manyStates[0] = x.Atom("_NET_WM_STATE_HIDDEN");
+  manyStates[100] = x.Atom("_NET_WM_STATE_SKIP_TASKBAR");  // beyond the 64 read
+  std::vector<uint32_t> hugeIcon{16, 16};
+  hugeIcon.resize(2 + 256, 0xff00ff00);
+  hugeIcon.insert(hugeIcon.end(), {700, 700});
+  hugeIcon.resize(hugeIcon.size() + 700 * 700, 0xffff0000);  // 1.9 MiB, cut at 1 MiB
+  const xcb_atom_t CARDINAL = XCB_ATOM_CARDINAL;
+
+  struct Case {
+    const char* what;
+    std::function<void(xcb_window_t)> set;
+    std::string expected;  // the registration shown, empty for none
+  } cases[] = {
+      {"_NET_WM_NAME of type STRING",
+       [&](xcb_window_t w) {
+         x.SetProperty8(w, "_NET_WM_NAME", XCB_ATOM_STRING, "wrong");
+         x.SetProperty8(w, "WM_NAME", XCB_ATOM_STRING, "fallback");
+       },
+       "R 'fallback' 0x4 []"},
+      {"_NET_WM_NAME in 32-bit items",
+       [&](xcb_window_t w) {
+         x.SetProperty32(w, "_NET_WM_NAME", Utf8(), {0x41414141});
+         x.SetProperty8(w, "WM_NAME", XCB_ATOM_STRING, "fallback");
+       },
+       "R 'fallback' 0x4 []"},
+      {"malformed UTF-8, cut short at the end",
+       [&](xcb_window_t w) { x.SetProperty8(w, "_NET_WM_NAME", Utf8(), "a\xff\xc3(b\xe2\x82"); },
+       "R 'a" + fffd + fffd + "(b" + fffd + fffd + "' 0x4 []"},
+      {"control characters, and a second item after a NUL",
+       [&](xcb_window_t w) {
+         x.SetProperty8(w, "_NET_WM_NAME", Utf8(), std::string("one\ntwo\tthree\0four", 18));
+       },
+       "R 'one two three' 0x4 []"},
+      {"a title of 100 KiB is cut at 4 KiB, on a character's boundary",
+       [&](xcb_window_t w) { x.SetProperty8(w, "_NET_WM_NAME", Utf8(), longTitle); },
+       "R '" + cutTitle + "' 0x4 []"},
+      {"ISO 8859-1 WM_NAME",
+       [&](xcb_window_t w) { x.SetProperty8(w, "WM_NAME", XCB_ATOM_STRING, "caf\xe9"); },
+       "R 'caf" + eacute + "' 0x4 []"},
+      {"COMPOUND_TEXT with UTF-8 segments, one never closed, as Xlib writes them",
+       [&](xcb_window_t w) {
+         x.SetProperty8(w, "WM_NAME", x.Atom("COMPOUND_TEXT"),
+                        "check \x1b%G\xe2\x9c\x93\x1b%@ \xe9 \x1b(B\x1b%G\xc3\xa4");
+       },
+       "R 'check \xe2\x9c\x93 " + eacute + " " + ae + "' 0x4 []"},
+      {"COMPOUND_TEXT switching to a character set of its own",
+       [&](xcb_window_t w) {
+         x.SetProperty8(w, "WM_NAME", x.Atom("COMPOUND_TEXT"), "plain\x1b-Fgreek");
+       },
+       "R 'plain' 0x4 []"},
+      {"COMPOUND_TEXT with a broken escape sequence",
+       [&](xcb_window_t w) { x.SetProperty8(w, "WM_NAME", x.Atom("COMPOUND_TEXT"), "cut\x1b%"); },
+       "R 'cut' 0x4 []"},
+      {"WM_NAME of type INTEGER",
+       [&](xcb_window_t w) { x.SetProperty8(w, "WM_NAME", XCB_ATOM_INTEGER, "number"); },
+       "R '' 0x4 []"},
+      {"WM_CLASS without a NUL",
+       [&](xcb_window_t w) { x.SetProperty8(w, "WM_CLASS", XCB_ATOM_STRING, "nonul"); },
+       "R '' 0x4 []"},
+      {"WM_CLASS in ISO 8859-1",
+       [&](xcb_window_t w) {
+         x.SetProperty8(w, "WM_CLASS", XCB_ATOM_STRING, std::string("i\0Cl\xe9ss\0", 9));
+       },
+       "R '' 0x4 [Cl" + eacute + "ss]"},
+      {"desktop of type STRING",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", XCB_ATOM_STRING, {1}); },
+       "R '' 0x4 []"},
+      {"desktop in 8-bit items",
+       [&](xcb_window_t w) { x.SetProperty8(w, "_NET_WM_DESKTOP", CARDINAL, "\x01"); },
+       "R '' 0x4 []"},
+      {"desktop 37 wraps to 5",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {37}); },
+       "R '' 0x20 []"},
+      {"desktop with no items",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {}); }, "R '' 0x4 []"},
+      {"10000 states: the first 64 count",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, manyStates); },
+       "R '' 0x4 [] minimized"},
+      {"a dock",
+       [&](xcb_window_t w) { Atoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"}); }, ""},
+      {"a type of another desktop's making before normal",
+       [&](xcb_window_t w) {
+         Atoms(w, "_NET_WM_WINDOW_TYPE",
+               {"_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_NET_WM_WINDOW_TYPE_NORMAL"});
+       },
+       "R '' 0x4 []"},
+      {"a type in 8-bit items",
+       [&](xcb_window_t w) { x.SetProperty8(w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, "dock"); },
+       "R '' 0x4 []"},
+      {"WM_HINTS asking to start iconic",
+       [&](xcb_window_t w) {
+         x.SetProperty32(w, "WM_HINTS", XCB_ATOM_WM_HINTS, {2, 0, 3});
+       },
+       "R '' 0x4 [] minimized"},
+      {"WM_HINTS cut before the initial state",
+       [&](xcb_window_t w) {
+         x.SetProperty32(w, "WM_HINTS", XCB_ATOM_WM_HINTS, {2, 0});
+       },
+       "R '' 0x4 []"},
+      {"the window manager's normal WM_STATE outweighs the hint",
+       [&](xcb_window_t w) {
+         x.SetProperty32(w, "WM_HINTS", XCB_ATOM_WM_HINTS, {2, 0, 3});
+         x.SetProperty32(w, "WM_STATE", x.Atom("WM_STATE"), {1, 0});
+       },
+       "R '' 0x4 []"},
+      {"iconic WM_STATE",
+       [&](xcb_window_t w) {
+         x.SetProperty32(w, "WM_STATE", x.Atom("WM_STATE"), {3, 0});
+       },
+       "R '' 0x4 [] minimized"},
+      {"icon record cut short",
+       [&](xcb_window_t w) {
+         std::vector<uint32_t> icon{32, 32};
+         icon.resize(2 + 1000, 0xffffffff);
+         x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, icon);
+       },
+       "R '' 0x4 []"},
+      {"icon whose width * height overflows 32 bits",
+       [&](xcb_window_t w) {
+         std::vector<uint32_t> icon{0x10000, 0x10001};
+         icon.resize(2 + 16, 0xffffffff);
+         x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, icon);
+       },
+       "R '' 0x4 []"},
+      {"an icon property of 1.9 MiB is read up to 1 MiB",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, hugeIcon); },
+       "R '' 0x4 [] icon 16x16"},
+      {"icon in 8-bit items",
+       [&](xcb_window_t w) {
+         x.SetProperty8(w, "_NET_WM_ICON", CARDINAL,
+                        std::string("\x01\0\0\0\x01\0\0\0\xff\xff\xff\xff", 12));
+       },
+       "R '' 0x4 []"},
+  };
+  std::vector<xcb_window_t> windows;
+  for (const Case& c : cases) {
+    windows.push_back(x.CreateHidden());
+    c.set(windows.back());
+  }
+  List(windows);
+  const std::vector<Note> notes = Notes();
+  for (size_t i = 0; i < windows.size(); ++i) {
+    std::string shown;
+    for (const Note& n : notes) {
+      if (n.id == hex(windows[i])) shown += (shown.empty() ? "" : " | ") + show(n, "").erase(1, 1);
+    }
+    EXPECT_EQ(shown, cases[i].expected) << cases[i].what;
+  }
+}
+
+}  // namespace
+}  // namespace os::test

@@ -1,0 +1,112 @@
+// The registry tests' fixture: a display, a monitor of "os/Window/", and notifications as text.
+#include "registry_fixture.h"
+
+#include <cstdio>
+
+#include "images/bitmap.h"
+#include "platform/window_notification.h"
+
+namespace os::test {
+namespace {
+
+constexpr int MONITOR_CODE = 77;
+
+}  // namespace
+
+std::string hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%x", value);
+  return text;
+}
+
+Note read_note(const Message& m) {
+  Note n;
+  bool flag = false;
+  if (m.FindBool("event_unregistered", &flag) == OK) n.kind = 'X';
+  if (n.kind != 'X' && m.FindBool("event_registered", &flag) == OK) n.kind = 'R';
+  String text;
+  if (m.FindString("id", &text) == OK) n.id = text.str();
+  if (m.FindString("title", &text) == OK) n.title = text.str();
+  if (m.FindString("application", &text) == OK) n.application = text.str();
+  m.FindInt64("desktop_mask", &n.mask);
+  m.FindInt64("target", &n.target);
+  m.FindBool("minimized", &n.minimized);
+  int64_t icon = 0;
+  if (m.FindInt64("icon_handle", &icon) == OK) n.icon = icon;
+  return n;
+}
+
+std::string show(const Note& n, const std::string& name) {
+  std::string text = std::string(1, n.kind) + " " + name;
+  if (n.kind == 'X') return text;
+  text += " '" + n.title + "' " + hex(uint32_t(n.mask));
+  if (n.kind == 'R') text += " [" + n.application + "]";
+  if (n.minimized) text += " minimized";
+  if (n.icon) {
+    try {
+      const IPoint size = Bitmap(int(*n.icon)).GetSize();
+      text += " icon " + std::to_string(size.x) + "x" + std::to_string(size.y);
+    } catch (const std::exception&) {
+      text += " icon withdrawn";
+    }
+  }
+  return text;
+}
+
+ClientRegistryFixture::ClientRegistryFixture() : x(server.Name()) {
+  event.SetToRemote(WINDOW_REGISTRY_EVENT);
+}
+
+void ClientRegistryFixture::Listen() {
+  ASSERT_EQ(event.SetMonitorEnabled(true, &looper, MONITOR_CODE), OK);
+}
+
+void ClientRegistryFixture::Open() {
+  display = std::make_unique<X11Display>(server.Name().c_str());
+  NativeWindowSpec spec;
+  spec.name = "registry_test";
+  spec.frame = Rect(0, 0, 9, 9);
+  spec.desktopMask = 0xffffffff;
+  spec.eventPort = port.Port();
+  ours = display->CreateWindow(spec);
+}
+
+std::vector<Note> ClientRegistryFixture::Notes() {
+  EXPECT_TRUE(x.Sync(ours));
+  std::vector<Note> notes;
+  for (const Message& m : looper.Log().Messages()) notes.push_back(read_note(m));
+  looper.Log().Clear();
+  return notes;
+}
+
+std::vector<std::string> ClientRegistryFixture::Shown(
+    const std::map<xcb_window_t, std::string>& names) {
+  std::vector<std::string> shown;
+  for (const Note& n : Notes()) {
+    std::string name = n.id;
+    for (const auto& [w, given] : names) {
+      if (hex(w) == n.id) name = given;
+    }
+    shown.push_back(show(n, name));
+  }
+  return shown;
+}
+
+void ClientRegistryFixture::List(const std::vector<xcb_window_t>& windows) {
+  x.SetProperty32(x.Root(), "_NET_CLIENT_LIST", XCB_ATOM_WINDOW,
+                  std::vector<uint32_t>(windows.begin(), windows.end()));
+}
+
+void ClientRegistryFixture::Atoms(xcb_window_t w, const std::string& property,
+                                  const std::vector<std::string>& names) {
+  std::vector<uint32_t> atoms;
+  for (const std::string& name : names) atoms.push_back(x.Atom(name));
+  x.SetProperty32(w, property, XCB_ATOM_ATOM, atoms);
+}
+
+void ClientRegistryFixture::Desktops(uint32_t count, uint32_t current) {
+  x.SetProperty32(x.Root(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL, {count});
+  x.SetProperty32(x.Root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, {current});
+}
+
+}  // namespace os::test

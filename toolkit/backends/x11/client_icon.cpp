@@ -1,0 +1,43 @@
+// Framing the records of _NET_WM_ICON and choosing one.
+#include "backends/x11/client_icon.h"
+
+namespace os::x11 {
+namespace {
+
+struct Record {
+  uint32_t width, height;
+  size_t offset;  // of the first pixel
+  uint64_t Area() const { return uint64_t(width) * height; }
+  bool Fits() const { return width >= WANTED_ICON_SIDE && height >= WANTED_ICON_SIDE; }
+};
+
+// Whether `candidate` is a better choice than `best`: any fitting record beats a smaller one,
+// a smaller fitting record beats a larger one, a larger record beats a smaller unfitting one.
+bool better(const Record& candidate, const Record& best) {
+  if (candidate.Fits() != best.Fits()) return candidate.Fits();
+  return candidate.Fits() ? candidate.Area() < best.Area() : candidate.Area() > best.Area();
+}
+
+}  // namespace
+
+std::optional<Icon> choose_icon(std::span<const uint32_t> items) {
+  std::optional<Record> best;
+  size_t at = 0;
+  while (items.size() - at >= 2) {
+    const Record r{items[at], items[at + 1], at + 2};
+    // Both sides are 32-bit, so the area is exact in 64 bits; it is checked against what is
+    // left before anything is read.
+    if (r.Area() > items.size() - r.offset) break;
+    at = r.offset + static_cast<size_t>(r.Area());
+    if (r.width == 0 || r.height == 0 || r.width > MAX_ICON_SIDE || r.height > MAX_ICON_SIDE) {
+      continue;
+    }
+    if (!best || better(r, *best)) best = r;
+  }
+  if (!best) return std::nullopt;
+  const auto first = items.begin() + static_cast<std::ptrdiff_t>(best->offset);
+  return Icon{static_cast<int>(best->width), static_cast<int>(best->height),
+              std::vector<uint32_t>(first, first + static_cast<std::ptrdiff_t>(best->Area()))};
+}
+
+}  // namespace os::x11

@@ -1,0 +1,90 @@
+// The table of followed client properties and the rule for each.
+#include "backends/x11/client_properties.h"
+
+#include "backends/x11/client_text.h"
+#include "backends/x11/properties.h"
+
+namespace os::x11 {
+namespace {
+
+constexpr uint32_t TEXT_ITEMS = MAX_TEXT_BYTES / 4;
+// A client naming more types or states than this is cut there; real ones name a handful.
+constexpr uint32_t MAX_ATOMS = 64;
+// ICCCM WM_HINTS: flags, input, initial_state, ...; StateHint says initial_state is given.
+constexpr uint32_t HINTS_ITEMS = 9;
+constexpr uint32_t STATE_HINT = 1u << 1;
+constexpr uint32_t ICONIC_STATE = 3;
+
+void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  const std::optional<std::string> bytes = read.Bytes();
+  p.netName = bytes ? std::optional(utf8_text(*bytes)) : std::nullopt;
+}
+
+void apply_wm_name(const Atoms& atoms, PropertyRead& read, ClientProperties& p) {
+  xcb_atom_t type = XCB_ATOM_NONE;
+  const std::optional<std::string> bytes = read.Bytes(&type);
+  p.wmName = bytes ? property_text(atoms, type, *bytes) : std::nullopt;
+}
+
+void apply_class(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  // Two NUL-terminated strings, instance and class; the class names the application.
+  const std::string bytes = read.Bytes().value_or("");
+  const size_t end = bytes.find('\0');
+  p.application = end == std::string::npos ? std::string() : latin1_text(bytes.substr(end + 1));
+}
+
+void apply_desktop(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.desktop = read.First();
+}
+
+void apply_types(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.types = read.Items();
+}
+
+void apply_states(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.states = read.Items();
+}
+
+void apply_hints(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  const std::vector<uint32_t> hints = read.Items().value_or(std::vector<uint32_t>{});
+  p.hintsIconic = hints.size() >= 3 && (hints[0] & STATE_HINT) && hints[2] == ICONIC_STATE;
+}
+
+void apply_wm_state(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.wmState = read.First();
+}
+
+void apply_icon(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  const std::optional<std::vector<uint32_t>> items = read.Items();
+  std::optional<Icon> icon = items ? choose_icon(*items) : std::nullopt;
+  p.icon = icon ? std::make_shared<const Icon>(std::move(*icon)) : nullptr;
+}
+
+const ClientProperty TABLE[] = {
+    {&Atoms::_NET_WM_NAME, &Atoms::UTF8_STRING, TEXT_ITEMS, apply_net_name},
+    {&Atoms::WM_NAME, nullptr, TEXT_ITEMS, apply_wm_name},
+    {&Atoms::WM_CLASS, nullptr, TEXT_ITEMS, apply_class},
+    {&Atoms::_NET_WM_DESKTOP, &Atoms::CARDINAL, 1, apply_desktop},
+    {&Atoms::_NET_WM_WINDOW_TYPE, &Atoms::ATOM, MAX_ATOMS, apply_types},
+    {&Atoms::_NET_WM_STATE, &Atoms::ATOM, MAX_ATOMS, apply_states},
+    {&Atoms::WM_HINTS, &Atoms::WM_HINTS, HINTS_ITEMS, apply_hints},
+    {&Atoms::WM_STATE, &Atoms::WM_STATE, 2, apply_wm_state},
+    {&Atoms::_NET_WM_ICON, &Atoms::CARDINAL, MAX_ICON_ITEMS, apply_icon},
+};
+static_assert(std::size(TABLE) <= 32);
+
+}  // namespace
+
+std::span<const ClientProperty> client_properties() {
+  return TABLE;
+}
+
+int find_client_property(const Atoms& atoms, xcb_atom_t atom) {
+  if (atom == XCB_ATOM_NONE) return -1;
+  for (size_t i = 0; i < std::size(TABLE); ++i) {
+    if (atoms.*TABLE[i].atom == atom) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace os::x11

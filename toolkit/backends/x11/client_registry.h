@@ -1,0 +1,92 @@
+// ClientRegistry: the window registry of an X display, bridged from EWMH. It follows the window
+// manager's _NET_CLIENT_LIST on the root and the properties of every client in it
+// (client_properties.h), and publishes "os/Window/" notifications for the clients a taskbar
+// lists (client_view.h, listed_client.h): a registration when one comes or starts to qualify,
+// an update when something a taskbar shows changes (title, desktop mask, minimized state,
+// icon), an unregistration when it goes or stops to qualify. This process's own windows are
+// never listed. New clients are registered in the order of the list, those there at start-up
+// included.
+//
+// Threads: every method runs on the event reader's thread. Reads go out as requests whose
+// replies a step takes once they have arrived (`afterReplies`, EventReader::AfterReplies), so
+// nothing here waits for the server.
+//
+// Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB, atom lists 64 items, the list
+// MAX_CLIENTS); at most one read of a property of a client is in flight (a change noticed
+// meanwhile reads it again once that read lands), and new clients are read in batches, so that
+// a long list costs a bounded amount of memory at a time. A client that vanishes is skipped:
+// its reads find it gone, and the next list drops it.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/x11/atoms.h"
+
+namespace os::x11 {
+
+class ClientRequests;
+class DesktopState;
+class XConnection;
+
+class ClientRegistry {
+ public:
+  using Step = std::function<void()>;
+  using AfterReplies = std::function<void(Step)>;
+  using Ours = std::function<bool(xcb_window_t)>;
+
+  ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop, Ours ours,
+                 AfterReplies afterReplies);
+  // Closes every client's port and withdraws their icons; publishes nothing, since the
+  // process's display is going.
+  ~ClientRegistry();
+  ClientRegistry(const ClientRegistry&) = delete;
+  ClientRegistry& operator=(const ClientRegistry&) = delete;
+
+  // _NET_CLIENT_LIST changed (or is to be read for the first time).
+  void ClientListChanged();
+  // A PropertyNotify from a window other than the root.
+  void PropertyChanged(xcb_window_t window, xcb_atom_t atom);
+  // The current desktop changed: clients that name no desktop of their own go along.
+  void DesktopChanged();
+  // Registrations that reached no monitor are published again, in the list's order.
+  void Reannounce();
+
+ private:
+  struct Client;
+  struct Reads;
+
+  void ApplyClientList(const std::optional<std::vector<uint32_t>>& list);
+  void Forget(xcb_window_t window);
+  void ReadNextBatch();
+  // Sends reads of the table entries in `which` (bit i: entry i).
+  Reads Request(xcb_window_t window, uint64_t serial, uint32_t which);
+  void Read(xcb_window_t window, Client& client, uint32_t which);
+  void Landed(Reads& reads);
+  void Publish(xcb_window_t window, Client& client);
+
+  XConnection& m_x;
+  const Atoms& m_atoms;
+  const DesktopState& m_desktop;
+  const Ours m_ours;
+  const AfterReplies m_afterReplies;
+  const std::shared_ptr<ClientRequests> m_requests;
+  std::map<xcb_window_t, std::unique_ptr<Client>> m_clients;
+  // The list as last read, without duplicates and windows that are never followed.
+  std::vector<xcb_window_t> m_order;
+  // Followed clients whose first reads have not gone out yet, in list order.
+  std::deque<xcb_window_t> m_waiting;
+  bool m_batchInFlight = false;
+  bool m_listInFlight = false;
+  bool m_listChangedMeanwhile = false;
+  uint64_t m_nextSerial = 1;
+};
+
+}  // namespace os::x11

@@ -1,0 +1,31 @@
+// The rules that turn a client's properties into what a taskbar shows of it.
+#include "backends/x11/client_view.h"
+
+#include "backends/x11/window_kind.h"
+
+namespace os::x11 {
+namespace {
+
+constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
+constexpr uint32_t ICONIC_STATE = 3;
+
+int64_t desktop_mask(uint32_t desktop) {
+  if (desktop == ALL_DESKTOPS) return int64_t(ALL_DESKTOPS);
+  return int64_t(uint32_t(1) << (desktop & 31));
+}
+
+}  // namespace
+
+ClientView describe_client(const Atoms& a, const ClientProperties& p, uint32_t currentDesktop) {
+  ClientView view;
+  view.listed = is_taskbar_window(a, p.types, p.states);
+  view.title = p.netName && !p.netName->empty() ? *p.netName : p.wmName.value_or("");
+  view.application = p.application;
+  view.desktopMask = desktop_mask(p.desktop.value_or(currentDesktop));
+  const bool iconic = p.wmState ? *p.wmState == ICONIC_STATE : p.hintsIconic;
+  view.minimized = has_atom(p.states, a._NET_WM_STATE_HIDDEN) || iconic;
+  view.icon = p.icon;
+  return view;
+}
+
+}  // namespace os::x11
