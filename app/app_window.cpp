@@ -7,8 +7,8 @@
 #include "app/load_image.h"
 #include "background/dock_view.h"
 #include "core/application.h"
-#include "gui/layout_linear.h"
 #include "gui/image_button.h"
+#include "gui/layout_linear.h"
 #include "gui/separator.h"
 #include "platform/desktop.h"
 #include "platform/event.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int ACTIVE_DESKTOP_NUMBER = 9999;
 constexpr int DOCK_HEIGHT = 31;
-constexpr uint32_t WINDOW_FLAGS = 0x80;         // a dock strip
+constexpr uint32_t WINDOW_FLAGS = 0x80;               // a dock strip
 constexpr uint32_t WINDOW_DESKTOP_MASK = 0xFFFFFFFF;  // on every desktop
 
 }  // namespace
@@ -97,9 +97,13 @@ AppWindow::AppWindow()
   }
 }
 
-AppWindow::~AppWindow() { delete m; }
+AppWindow::~AppWindow() {
+  delete m;
+}
 
-int AppWindow::GetDesktop() { return m->pcDesktop->GetDesktop(); }
+int AppWindow::GetDesktop() {
+  return m->pcDesktop->GetDesktop();
+}
 
 void AppWindow::DesktopActivated(int /*nDesktop*/, bool /*bActive*/) {
   if (m->pcDesktop != nullptr) delete m->pcDesktop;

@@ -16,4 +16,6 @@ TarvoApp::TarvoApp() : os::Application("application/x-Tarvo") {
 // The window is the toolkit's after the loop ends: it is not deleted here.
 TarvoApp::~TarvoApp() = default;
 
-AppWindow* TarvoApp::GetAppWindow() { return m_AppWindow; }
+AppWindow* TarvoApp::GetAppWindow() {
+  return m_AppWindow;
+}

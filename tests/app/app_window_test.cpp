@@ -34,10 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DockFixture, WindowIsADockOnEveryDesktop) {
   Start();
-  const os::NativeWindowSpec spec = driver.Settings(dock);
-  EXPECT_EQ(spec.title, "Tarvo");
-  EXPECT_EQ(spec.flags, 0x80u);
-  EXPECT_EQ(spec.desktopMask, 0xffffffffu);
+  const os::NativeWindowSettings settings = driver.Settings(dock);
+  EXPECT_EQ(settings.title, "Tarvo");
+  EXPECT_EQ(settings.flags, 0x80u);
+  EXPECT_EQ(settings.desktopMask, 0xffffffffu);
 }
 
 TEST_F(DockFixture, DesktopSwitchReplacesTheHandleAndMovesTheStrip) {

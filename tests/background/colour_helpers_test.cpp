@@ -31,20 +31,40 @@ TEST(Tint, TableOfFactors) {
       {"factor 2 clamps white at 255", {255, 255, 255, 255}, {}, 2.0f, {255, 255, 255, 255}},
       {"channels move independently", {255, 0, 127, 255}, {}, 0.5f, {191, 63, 127, 255}},
       {"alpha is kept", {100, 100, 100, 17}, {}, 0.5f, {113, 113, 113, 17}},
-      {"absurd factors clamp instead of overflowing", {200, 10, 127, 255}, {}, 1e30f, {255, 0, 0, 255}},
+      {"absurd factors clamp instead of overflowing",
+       {200, 10, 127, 255},
+       {},
+       1e30f,
+       {255, 0, 0, 255}},
   };
   for (const ColourCase& c : cases) ExpectColour(Tint(c.input, c.factor), c.expected, c.name);
 }
 
 TEST(BlendColours, TableOfFactors) {
   const ColourCase cases[] = {
-      {"black and white halve to 127", {0, 0, 0, 255}, {255, 255, 255, 255}, 0.5f, {127, 127, 127, 255}},
-      {"the dock's end colour", {100, 100, 100, 255}, {200, 200, 200, 255}, 0.5f, {150, 150, 150, 255}},
+      {"black and white halve to 127",
+       {0, 0, 0, 255},
+       {255, 255, 255, 255},
+       0.5f,
+       {127, 127, 127, 255}},
+      {"the dock's end colour",
+       {100, 100, 100, 255},
+       {200, 200, 200, 255},
+       0.5f,
+       {150, 150, 150, 255}},
       {"factor 1 is the first colour", {1, 2, 3, 255}, {200, 200, 200, 255}, 1.0f, {1, 2, 3, 255}},
-      {"factor 0 is the second colour", {1, 2, 3, 255}, {200, 201, 202, 255}, 0.0f, {200, 201, 202, 255}},
+      {"factor 0 is the second colour",
+       {1, 2, 3, 255},
+       {200, 201, 202, 255},
+       0.0f,
+       {200, 201, 202, 255}},
       {"quarter", {0, 0, 0, 255}, {100, 200, 40, 255}, 0.25f, {75, 150, 30, 255}},
       {"above 1 clamps", {255, 0, 10, 255}, {0, 255, 10, 255}, 3.0f, {255, 0, 10, 255}},
-      {"alpha is the first colour's", {0, 0, 0, 10}, {255, 255, 255, 200}, 0.5f, {127, 127, 127, 10}},
+      {"alpha is the first colour's",
+       {0, 0, 0, 10},
+       {255, 255, 255, 200},
+       0.5f,
+       {127, 127, 127, 10}},
   };
   for (const ColourCase& c : cases) {
     ExpectColour(BlendColours(c.input, c.second, c.factor), c.expected, c.name);

@@ -77,7 +77,9 @@ class DockViewPaint : public ::testing::Test {
 };
 
 // Row y of the example palette is (255 - 3y, 5y, 5y); the line is (113, 113, 113).
-os::Color32_s ExampleRow(int y) { return os::Color32_s(255 - 3 * y, 5 * y, 5 * y); }
+os::Color32_s ExampleRow(int y) {
+  return os::Color32_s(255 - 3 * y, 5 * y, 5 * y);
+}
 
 TEST_F(DockViewPaint, FullPaintMatchesTheWorkedExample) {
   for (int y = 0; y < 30; ++y) ExpectRow(y, ExampleRow(y));

@@ -7,12 +7,12 @@
 
 namespace gui_test {
 
-os::NativeWindowId FakeDisplay::CreateWindow(const os::NativeWindowSpec& spec) {
+os::NativeWindowId FakeDisplay::CreateWindow(const os::NativeWindowSettings& settings) {
   std::lock_guard<std::mutex> guard(m_lock);
   const os::NativeWindowId id = m_next++;
   NativeWindow& w = m_windows[id];
-  w.spec = spec;
-  w.frame = spec.frame;
+  w.settings = settings;
+  w.frame = settings.frame;
   return id;
 }
 

@@ -14,7 +14,7 @@ namespace gui_test {
 class FakeDisplay : public os::Display {
  public:
   struct NativeWindow {
-    os::NativeWindowSpec spec;
+    os::NativeWindowSettings settings;
     os::Rect frame;
     int setFrameCalls = 0;
     bool visible = false;
@@ -31,7 +31,7 @@ class FakeDisplay : public os::Display {
   void MinimizeAll() override {}
   bool HasRegistrar() override { return false; }
 
-  os::NativeWindowId CreateWindow(const os::NativeWindowSpec& spec) override;
+  os::NativeWindowId CreateWindow(const os::NativeWindowSettings& settings) override;
   void SetFrame(os::NativeWindowId id, const os::Rect& frame) override;
   void SetVisible(os::NativeWindowId id, bool visible) override;
   void DestroyWindow(os::NativeWindowId id) override;

@@ -81,7 +81,7 @@ TEST_F(GuiTest, WindowFrameSizesViewsSurfaceAndNativeWindow) {
   auto* cover = new ProbeView(window.GetBounds(), {}, os::CF_FOLLOW_ALL);
   window.AddChild(cover);
   const os::NativeWindowId id = fake->LastId();
-  EXPECT_EQ(fake->Get(id).spec.eventPort, window.GetPort());
+  EXPECT_EQ(fake->Get(id).settings.eventPort, window.GetPort());
 
   window.SetFrame(Rect(0, 737, 1023, 767), true);
   EXPECT_EQ(window.GetBounds(), Rect(0, 0, 1023, 30));

@@ -63,12 +63,12 @@ void ClientRegistryFixture::Listen() {
 
 void ClientRegistryFixture::Open() {
   display = std::make_unique<X11Display>(server.Name().c_str());
-  NativeWindowSpec spec;
-  spec.name = "registry_test";
-  spec.frame = Rect(0, 0, 9, 9);
-  spec.desktopMask = 0xffffffff;
-  spec.eventPort = port.Port();
-  ours = display->CreateWindow(spec);
+  NativeWindowSettings settings;
+  settings.name = "registry_test";
+  settings.frame = Rect(0, 0, 9, 9);
+  settings.desktopMask = 0xffffffff;
+  settings.eventPort = port.Port();
+  ours = display->CreateWindow(settings);
 }
 
 std::vector<Note> ClientRegistryFixture::Notes() {

@@ -33,15 +33,15 @@ class X11DisplayTest : public ::testing::Test {
 
   NativeWindowId Create(Rect frame, uint32_t flags = 0, bool popup = false,
                         uint32_t mask = 0xffffffff) {
-    NativeWindowSpec spec;
-    spec.name = "test_win";
-    spec.title = "Test \xc3\xa4";
-    spec.frame = frame;
-    spec.flags = flags;
-    spec.desktopMask = mask;
-    spec.eventPort = port.Port();
-    spec.popup = popup;
-    return display->CreateWindow(spec);
+    NativeWindowSettings settings;
+    settings.name = "test_win";
+    settings.title = "Test \xc3\xa4";
+    settings.frame = frame;
+    settings.flags = flags;
+    settings.desktopMask = mask;
+    settings.eventPort = port.Port();
+    settings.popup = popup;
+    return display->CreateWindow(settings);
   }
   // Shows a window and waits until the server says it can be seen.
   void Show(NativeWindowId id) {

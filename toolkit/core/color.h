@@ -21,7 +21,8 @@ struct Color32_s {
 
   // The colour as one native-endian 0xAARRGGBB word, the layout of the backing surfaces.
   constexpr uint32_t Pack() const {
-    return (uint32_t(alpha) << 24) | (uint32_t(red) << 16) | (uint32_t(green) << 8) | uint32_t(blue);
+    return (uint32_t(alpha) << 24) | (uint32_t(red) << 16) | (uint32_t(green) << 8) |
+           uint32_t(blue);
   }
   static constexpr Color32_s Unpack(uint32_t v) {
     return Color32_s(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff), int(v >> 24));

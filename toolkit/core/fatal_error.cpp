@@ -26,6 +26,8 @@ namespace {
 
 }  // namespace
 
-void install_fatal_error_report() { std::set_terminate(ReportAndExit); }
+void install_fatal_error_report() {
+  std::set_terminate(ReportAndExit);
+}
 
 }  // namespace os

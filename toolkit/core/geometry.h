@@ -13,8 +13,16 @@ struct Point {
 
   constexpr Point operator+(const Point& o) const { return {x + o.x, y + o.y}; }
   constexpr Point operator-(const Point& o) const { return {x - o.x, y - o.y}; }
-  constexpr Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-  constexpr Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
+  constexpr Point& operator+=(const Point& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Point& operator-=(const Point& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 };
 
@@ -39,7 +47,8 @@ struct Rect {
 
   constexpr Rect() = default;
   constexpr Rect(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
-  constexpr Rect(const Point& lt, const Point& rb) : left(lt.x), top(lt.y), right(rb.x), bottom(rb.y) {}
+  constexpr Rect(const Point& lt, const Point& rb)
+      : left(lt.x), top(lt.y), right(rb.x), bottom(rb.y) {}
 
   constexpr bool IsValid() const { return left <= right && top <= bottom; }
   // Width and height as distances between the edges (a 10-pixel wide rectangle has width 9).
@@ -58,16 +67,26 @@ struct Rect {
   }
   // Adds the four values to left, top, right and bottom.
   constexpr void Resize(float l, float t, float r, float b) {
-    left += l; top += t; right += r; bottom += b;
+    left += l;
+    top += t;
+    right += r;
+    bottom += b;
   }
   // Translates the rectangle by (x, y); it does not place it at (x, y).
   constexpr void MoveTo(float x, float y) {
-    left += x; right += x; top += y; bottom += y;
+    left += x;
+    right += x;
+    top += y;
+    bottom += y;
   }
   constexpr void MoveTo(const Point& p) { MoveTo(p.x, p.y); }
 
-  constexpr Rect operator+(const Point& p) const { return {left + p.x, top + p.y, right + p.x, bottom + p.y}; }
-  constexpr Rect operator-(const Point& p) const { return {left - p.x, top - p.y, right - p.x, bottom - p.y}; }
+  constexpr Rect operator+(const Point& p) const {
+    return {left + p.x, top + p.y, right + p.x, bottom + p.y};
+  }
+  constexpr Rect operator-(const Point& p) const {
+    return {left - p.x, top - p.y, right - p.x, bottom - p.y};
+  }
   // Intersection; invalid when the two do not meet.
   constexpr Rect operator&(const Rect& b) const {
     return {left > b.left ? left : b.left, top > b.top ? top : b.top,

@@ -76,8 +76,8 @@ class Message {
   void SetTargetToken(int token) { m_targetToken = token; }
 
  private:
-  using Value = std::variant<bool, int32_t, int64_t, float, double, String, const void*, Rect, Point,
-                             IPoint, Color32_s>;
+  using Value = std::variant<bool, int32_t, int64_t, float, double, String, const void*, Rect,
+                             Point, IPoint, Color32_s>;
   struct Field {
     std::string name;
     int type;

@@ -21,7 +21,10 @@ class String {
   bool empty() const { return m_str.empty(); }
   operator std::string_view() const { return m_str; }
 
-  String& operator+=(const String& o) { m_str += o.m_str; return *this; }
+  String& operator+=(const String& o) {
+    m_str += o.m_str;
+    return *this;
+  }
   friend String operator+(const String& a, const String& b) { return String(a.m_str + b.m_str); }
   bool operator==(const String& o) const { return m_str == o.m_str; }
   bool operator==(const char* o) const { return m_str == (o ? o : ""); }

@@ -21,7 +21,7 @@ using NativeWindowId = uint32_t;  // 0 designates no window
 // Window flags (os::Window's fourth argument). Bits not listed are accepted and ignored.
 inline constexpr uint32_t WND_DOCK = 0x80;  // borderless strip that reserves its screen edge
 
-struct NativeWindowSpec {
+struct NativeWindowSettings {
   String name;
   String title;
   Rect frame;  // screen coordinates, inclusive edges
@@ -65,7 +65,7 @@ class Display {
   virtual bool HasRegistrar() = 0;
 
   // Native windows, created hidden.
-  virtual NativeWindowId CreateWindow(const NativeWindowSpec& spec) = 0;
+  virtual NativeWindowId CreateWindow(const NativeWindowSettings& settings) = 0;
   virtual void SetFrame(NativeWindowId id, const Rect& frame) = 0;
   virtual void SetVisible(NativeWindowId id, bool visible) = 0;
   virtual void DestroyWindow(NativeWindowId id) = 0;

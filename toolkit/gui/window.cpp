@@ -40,15 +40,15 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
   m->desktopMask = desktopMask;
   m->SizeSurface();
   m->top = std::make_unique<View>(m->Bounds(), name, CF_FOLLOW_ALL);
-  NativeWindowSpec spec;
-  spec.name = name;
-  spec.title = title;
-  spec.frame = m->frame;
-  spec.flags = flags;
-  spec.desktopMask = desktopMask;
-  spec.eventPort = GetPort();
-  spec.popup = popup;
-  m->id = display().CreateWindow(spec);
+  NativeWindowSettings settings;
+  settings.name = name;
+  settings.title = title;
+  settings.frame = m->frame;
+  settings.flags = flags;
+  settings.desktopMask = desktopMask;
+  settings.eventPort = GetPort();
+  settings.popup = popup;
+  m->id = display().CreateWindow(settings);
   m->top->SetWindow(this);
   m->Damage(m->Bounds());
 }

@@ -72,7 +72,7 @@ class Window : public Looper {
 
  protected:
   // A popup window (a menu's) when `popup` is true: the native window is created with
-  // NativeWindowSpec::popup, undecorated and holding the pointer while shown, and the display
+  // NativeWindowSettings::popup, undecorated and holding the pointer while shown, and the display
   // posts M_POPUP_DISMISSED to it when a press falls outside it or Escape is pressed. The window
   // itself ignores that code and key presses; a popup subclass acts on them in DispatchMessage.
   Window(const Rect& frame, const String& name, const String& title, uint32_t flags,

@@ -66,7 +66,7 @@ class Driver {
   }
   Rect Frame(NativeWindowId window) const { return Screen().Settings(window).frame; }
   bool IsVisible(NativeWindowId window) const { return Screen().IsVisible(window); }
-  NativeWindowSpec Settings(NativeWindowId window) const { return Screen().Settings(window); }
+  NativeWindowSettings Settings(NativeWindowId window) const { return Screen().Settings(window); }
   // What was presented, in window coordinates; never-presented pixels are transparent black.
   Color32_s Pixel(NativeWindowId window, int x, int y) const;
   Pixmap Pixels(NativeWindowId window) const { return Screen().Pixels(window); }

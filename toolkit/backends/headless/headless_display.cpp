@@ -49,7 +49,7 @@ bool HeadlessDisplay::HasRegistrar() {
   return m_registrar;
 }
 
-NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSpec& settings) {
+NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSettings& settings) {
   std::lock_guard lock(m_mutex);
   return m_stack.Create(settings).Id();
 }
@@ -210,7 +210,7 @@ std::vector<NativeWindowId> HeadlessDisplay::Windows() {
   return ids;
 }
 
-NativeWindowSpec HeadlessDisplay::Settings(NativeWindowId id) {
+NativeWindowSettings HeadlessDisplay::Settings(NativeWindowId id) {
   std::lock_guard lock(m_mutex);
   return Known(id).Settings();
 }

@@ -36,7 +36,7 @@ class HeadlessDisplay : public Display {
   // window it changes) and counts the call.
   void MinimizeAll() override;
   bool HasRegistrar() override;
-  NativeWindowId CreateWindow(const NativeWindowSpec& settings) override;
+  NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;
   // Showing a window raises it above the others.
   void SetVisible(NativeWindowId id, bool visible) override;
@@ -70,8 +70,8 @@ class HeadlessDisplay : public Display {
   NativeWindowId FindWindow(const String& name);
   // Waits until the window has been destroyed; false when `timeout_ms` passed first.
   bool WaitUntilGone(NativeWindowId id, int timeout_ms);
-  std::vector<NativeWindowId> Windows();         // bottom to top
-  NativeWindowSpec Settings(NativeWindowId id);  // frame as it stands now
+  std::vector<NativeWindowId> Windows();             // bottom to top
+  NativeWindowSettings Settings(NativeWindowId id);  // frame as it stands now
   bool IsVisible(NativeWindowId id);
   Pixmap Pixels(NativeWindowId id);
   std::vector<Rect> PresentedAreas(NativeWindowId id);

@@ -22,7 +22,7 @@ int Span(float from, float to) {
 
 }  // namespace
 
-NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSpec& settings)
+NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSettings& settings)
     : m_id(id), m_settings(settings) {
   SetFrame(settings.frame);
 }

@@ -14,11 +14,11 @@ namespace os::headless {
 
 class NativeWindow {
  public:
-  NativeWindow(NativeWindowId id, const NativeWindowSpec& settings);
+  NativeWindow(NativeWindowId id, const NativeWindowSettings& settings);
 
   NativeWindowId Id() const { return m_id; }
   // The settings it was created with; its frame follows SetFrame.
-  const NativeWindowSpec& Settings() const { return m_settings; }
+  const NativeWindowSettings& Settings() const { return m_settings; }
   const Rect& Frame() const { return m_settings.frame; }
   // Resizes the presented image to the frame's size, keeping what stays inside.
   void SetFrame(const Rect& frame);
@@ -36,7 +36,7 @@ class NativeWindow {
 
  private:
   NativeWindowId m_id;
-  NativeWindowSpec m_settings;
+  NativeWindowSettings m_settings;
   bool m_visible = false;
   Pixmap m_image;
   std::vector<Rect> m_presented;

@@ -11,7 +11,7 @@ std::atomic<NativeWindowId> g_nextId{1};
 
 }  // namespace
 
-NativeWindow& WindowStack::Create(const NativeWindowSpec& settings) {
+NativeWindow& WindowStack::Create(const NativeWindowSettings& settings) {
   m_windows.push_back(std::make_unique<NativeWindow>(g_nextId++, settings));
   return *m_windows.back();
 }

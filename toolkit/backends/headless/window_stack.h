@@ -14,7 +14,7 @@ class WindowStack {
  public:
   // A new window on top of the others. Ids are unique in the whole process, so that a window left
   // over from an earlier display never designates a window of this one.
-  NativeWindow& Create(const NativeWindowSpec& settings);
+  NativeWindow& Create(const NativeWindowSettings& settings);
   void Remove(NativeWindowId id);
   void Raise(NativeWindowId id);
 

@@ -132,7 +132,7 @@ void EventReader::ApplyRootProperty(const DesktopState::RootProperty& p,
 void EventReader::MapUnmanagedWindows() {
   if (!m_desktop.HasWindowManager()) return;
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
-    if (window->spec.popup) continue;  // override-redirect: no window manager takes it
+    if (window->settings.popup) continue;  // override-redirect: no window manager takes it
     auto state = std::make_shared<PropertyRead>(m_x.get(), window->id, m_atoms.WM_STATE,
                                                 m_atoms.WM_STATE, 2);
     AfterReplies([this, window, state] {
@@ -258,13 +258,13 @@ void EventReader::HandleExpose(const xcb_expose_event_t* e) {
   if (!window) return;
   Message m(M_EXPOSE);
   m.AddRect("area", exposed);
-  post(window->spec.eventPort, std::move(m));
+  post(window->settings.eventPort, std::move(m));
 }
 
 void EventReader::HandleButton(const xcb_button_press_event_t* e, bool press) {
   std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
   if (!window) return;
-  if (window->spec.popup && press) {
+  if (window->settings.popup && press) {
     // Under the popup's grab every press comes to the popup, in its coordinates.
     XGeometry g;
     {
@@ -279,13 +279,13 @@ void EventReader::HandleButton(const xcb_button_press_event_t* e, bool press) {
     if (!press) return;  // a wheel step is one press and release; one event is enough
     Message m = pointer_message(M_WHEEL_MOVED, e->event_x, e->event_y);
     m.AddPoint("delta", *delta);
-    return post(window->spec.eventPort, std::move(m));
+    return post(window->settings.eventPort, std::move(m));
   }
   const int button = toolkit_button(e->detail);
   if (button == 0) return;
   Message m = pointer_message(press ? M_MOUSE_DOWN : M_MOUSE_UP, e->event_x, e->event_y);
   m.AddInt32("buttons", button);
-  post(window->spec.eventPort, std::move(m));
+  post(window->settings.eventPort, std::move(m));
 }
 
 void EventReader::HandleMotion(const xcb_motion_notify_event_t* e) {
@@ -293,7 +293,7 @@ void EventReader::HandleMotion(const xcb_motion_notify_event_t* e) {
   if (!window) return;
   Message m = pointer_message(M_MOUSE_MOVED, e->event_x, e->event_y);
   m.AddInt32("buttons", held_buttons(e->state));
-  post(window->spec.eventPort, std::move(m));
+  post(window->settings.eventPort, std::move(m));
 }
 
 void EventReader::HandleKey(const xcb_key_press_event_t* e) {
@@ -301,18 +301,18 @@ void EventReader::HandleKey(const xcb_key_press_event_t* e) {
   if (!window || !m_keySymbols) return;
   const int32_t key = toolkit_key(
       xcb_key_symbols_get_keysym(m_keySymbols, e->detail, (e->state & XCB_MOD_MASK_SHIFT) ? 1 : 0));
-  if (key == KEY_ESCAPE && window->spec.popup) return Dismiss(*window);
+  if (key == KEY_ESCAPE && window->settings.popup) return Dismiss(*window);
   if (key == 0) return;
   Message m(M_KEY_DOWN);
   m.AddInt32("key", key);
-  post(window->spec.eventPort, std::move(m));
+  post(window->settings.eventPort, std::move(m));
 }
 
 void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
   if (e->format != 32) return;
   std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
   if (e->type == m_atoms.WM_PROTOCOLS && e->data.data32[0] == m_atoms.WM_DELETE_WINDOW && window) {
-    post(window->spec.eventPort, Message(M_QUIT));
+    post(window->settings.eventPort, Message(M_QUIT));
   } else if (e->type == m_atoms._TARVO_SYNC && (window || e->window == m_wakeWindow)) {
     RequestSync(e->data.data32[0], e->data.data32[1]);
   } else if (e->type == m_atoms._TARVO_WAKE && e->window == m_wakeWindow) {
@@ -326,7 +326,7 @@ void EventReader::ScreenSizeChanged(IPoint size) {
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
     Message m(M_SCREEN_CHANGED);
     m.AddIPoint("resolution", size);
-    post(window->spec.eventPort, std::move(m));
+    post(window->settings.eventPort, std::move(m));
   }
 }
 
@@ -335,8 +335,8 @@ void EventReader::DesktopChanged() {
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
     Message m(M_DESKTOP_ACTIVATED);
     m.AddInt32("desktop", desktop);
-    m.AddBool("active", (window->spec.desktopMask >> (desktop & 31)) & 1);
-    post(window->spec.eventPort, std::move(m));
+    m.AddBool("active", (window->settings.desktopMask >> (desktop & 31)) & 1);
+    post(window->settings.eventPort, std::move(m));
   }
   m_clients.DesktopChanged();
 }
@@ -344,7 +344,7 @@ void EventReader::DesktopChanged() {
 void EventReader::Dismiss(const NativeWindow& popup) {
   Ungrab(m_x.get());
   m_x.Flush();
-  post(popup.spec.eventPort, Message(M_POPUP_DISMISSED));
+  post(popup.settings.eventPort, Message(M_POPUP_DISMISSED));
 }
 
 }  // namespace os::x11

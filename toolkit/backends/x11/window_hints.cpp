@@ -69,9 +69,9 @@ Strut dock_strut(const XGeometry& w, IPoint screen) {
 }
 
 void write_window_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t window,
-                             const NativeWindowSpec& spec) {
-  set_property8(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, spec.title.str());
-  set_property8(c, window, a._NET_WM_NAME, a.UTF8_STRING, spec.title.str());
+                             const NativeWindowSettings& settings) {
+  set_property8(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, settings.title.str());
+  set_property8(c, window, a._NET_WM_NAME, a.UTF8_STRING, settings.title.str());
   set_property8(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, wm_class());
   set_property8(c, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, host_name());
   set_property32(c, window, a._NET_WM_PID, XCB_ATOM_CARDINAL, {static_cast<uint32_t>(getpid())});
@@ -80,34 +80,35 @@ void write_window_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t w
   // state; the remaining fields are unused.
   set_property32(c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, {1 | 2, 0, 1, 0, 0, 0, 0, 0, 0});
 
-  const bool dock = (spec.flags & WND_DOCK) != 0;
-  const xcb_atom_t type = spec.popup ? a._NET_WM_WINDOW_TYPE_POPUP_MENU
-                          : dock     ? a._NET_WM_WINDOW_TYPE_DOCK
-                                     : a._NET_WM_WINDOW_TYPE_NORMAL;
+  const bool dock = (settings.flags & WND_DOCK) != 0;
+  const xcb_atom_t type = settings.popup ? a._NET_WM_WINDOW_TYPE_POPUP_MENU
+                          : dock         ? a._NET_WM_WINDOW_TYPE_DOCK
+                                         : a._NET_WM_WINDOW_TYPE_NORMAL;
   set_property32(c, window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, {type});
 
   std::vector<uint32_t> state;
   if (dock) state = {a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER};
-  if (spec.desktopMask == ALL_DESKTOPS) {
+  if (settings.desktopMask == ALL_DESKTOPS) {
     state.push_back(a._NET_WM_STATE_STICKY);
     set_property32(c, window, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, {ALL_DESKTOPS});
-  } else if (spec.desktopMask != 0) {
+  } else if (settings.desktopMask != 0) {
     // EWMH knows one desktop or all; a window on several shows on the first of them.
     set_property32(c, window, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL,
-                   {static_cast<uint32_t>(__builtin_ctz(spec.desktopMask))});
+                   {static_cast<uint32_t>(__builtin_ctz(settings.desktopMask))});
   }
   set_property32(c, window, a._NET_WM_STATE, XCB_ATOM_ATOM, state);
 }
 
 void write_geometry_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t window,
-                               const NativeWindowSpec& spec, const XGeometry& g, IPoint screen) {
+                               const NativeWindowSettings& settings, const XGeometry& g,
+                               IPoint screen) {
   // WM_NORMAL_HINTS: user and program position and size, minimum = maximum = the size; the
   // obsolete x, y, width and height fields carry the geometry for old window managers.
   const uint32_t w = static_cast<uint32_t>(g.width), h = static_cast<uint32_t>(g.height);
   set_property32(c, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
                  {1 | 2 | 4 | 8 | 16 | 32, static_cast<uint32_t>(g.x), static_cast<uint32_t>(g.y),
                   w, h, w, h, w, h, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  if (!(spec.flags & WND_DOCK) || spec.popup) return;
+  if (!(settings.flags & WND_DOCK) || settings.popup) return;
   const Strut strut = dock_strut(g, screen);
   set_property32(c, window, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL,
                  std::vector<uint32_t>(strut.begin(), strut.end()));

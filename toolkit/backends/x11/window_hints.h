@@ -34,11 +34,11 @@ Strut dock_strut(const XGeometry& window, IPoint screen);
 // Properties set once before the window is first mapped: names, class, pid, protocols, input
 // hint, window type, desktop and state.
 void write_window_properties(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
-                             const NativeWindowSpec& spec);
+                             const NativeWindowSettings& settings);
 // The size hints (the window keeps exactly its size and the position it asked for) and, for a
 // dock, its strut.
 void write_geometry_properties(xcb_connection_t* connection, const Atoms& atoms,
-                               xcb_window_t window, const NativeWindowSpec& spec,
+                               xcb_window_t window, const NativeWindowSettings& settings,
                                const XGeometry& geometry, IPoint screen);
 
 }  // namespace os::x11

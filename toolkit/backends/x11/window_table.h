@@ -16,11 +16,11 @@
 namespace os::x11 {
 
 struct NativeWindow {
-  NativeWindow(xcb_window_t window, const NativeWindowSpec& windowSpec, const XGeometry& g)
-      : id(window), spec(windowSpec), geometry(g) {}
+  NativeWindow(xcb_window_t window, const NativeWindowSettings& windowSettings, const XGeometry& g)
+      : id(window), settings(windowSettings), geometry(g) {}
 
   const xcb_window_t id;
-  const NativeWindowSpec spec;
+  const NativeWindowSettings settings;
   std::unique_ptr<Presenter> presenter;
 
   // Guards the fields below, which the owner's thread writes and the reader reads.

@@ -90,7 +90,7 @@ struct X11Display::Private {
     std::shared_ptr<NativeWindow> window = windows.Remove(id);
     if (!window) return;
     std::lock_guard<std::mutex> hold(x.Lock());
-    if (window->spec.popup && window->visible) EventReader::Ungrab(x.get());
+    if (window->settings.popup && window->visible) EventReader::Ungrab(x.get());
     xcb_destroy_window(x.get(), id);
     x.Flush();
   }
@@ -134,16 +134,16 @@ void X11Display::MinimizeAll() {
                           [this](xcb_window_t w) { return m->windows.Contains(w); });
 }
 
-NativeWindowId X11Display::CreateWindow(const NativeWindowSpec& spec) {
+NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
   XConnection& x = m->x;
   xcb_connection_t* c = x.get();
-  const XGeometry g = x_geometry(spec.frame);
-  auto window = std::make_shared<NativeWindow>(xcb_generate_id(c), spec, g);
+  const XGeometry g = x_geometry(settings.frame);
+  auto window = std::make_shared<NativeWindow>(xcb_generate_id(c), settings, g);
   // Values in the order of their mask bits. No background: exposed areas come from the surface.
   const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                           XCB_EVENT_MASK_KEY_PRESS;
-  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, spec.popup ? 1u : 0u, events,
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, settings.popup ? 1u : 0u, events,
                              x.Format().colormap};
   {
     std::lock_guard<std::mutex> hold(x.Lock());
@@ -154,8 +154,8 @@ NativeWindowId X11Display::CreateWindow(const NativeWindowSpec& spec) {
                       XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                       values);
-    write_window_properties(c, m->atoms, window->id, spec);
-    write_geometry_properties(c, m->atoms, window->id, spec, g, m->desktop.ScreenSize());
+    write_window_properties(c, m->atoms, window->id, settings);
+    write_geometry_properties(c, m->atoms, window->id, settings, g, m->desktop.ScreenSize());
     window->presenter = std::make_unique<Presenter>(x, window->id, m->shm);
     x.Flush();
   }
@@ -174,7 +174,7 @@ void X11Display::SetFrame(NativeWindowId id, const Rect& frame) {
   XConnection& x = m->x;
   std::lock_guard<std::mutex> hold(x.Lock());
   // The hints first: a window manager checks a configure request against them.
-  write_geometry_properties(x.get(), m->atoms, id, window->spec, g, m->desktop.ScreenSize());
+  write_geometry_properties(x.get(), m->atoms, id, window->settings, g, m->desktop.ScreenSize());
   const uint32_t values[] = {static_cast<uint32_t>(g.x), static_cast<uint32_t>(g.y),
                              static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height)};
   xcb_configure_window(x.get(), id,
@@ -196,11 +196,11 @@ void X11Display::SetVisible(NativeWindowId id, bool visible) {
   xcb_connection_t* c = x.get();
   std::lock_guard<std::mutex> hold(x.Lock());
   if (!visible) {
-    if (window->spec.popup) EventReader::Ungrab(c);
+    if (window->settings.popup) EventReader::Ungrab(c);
     xcb_unmap_window(c, id);
   } else {
     xcb_map_window(c, id);
-    if (!window->spec.popup) {
+    if (!window->settings.popup) {
       m->reader.WindowShown();
     } else {
       // The map is handled first, so the popup is viewable when the grabs arrive. A refused

@@ -61,7 +61,7 @@ class X11Display : public Display {
   bool HasRegistrar() override;
 
   // The id is the X window's.
-  NativeWindowId CreateWindow(const NativeWindowSpec& spec) override;
+  NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;
   void SetVisible(NativeWindowId id, bool visible) override;
   void DestroyWindow(NativeWindowId id) override;
