@@ -1,0 +1,112 @@
+// Fuzzer for the X11 backend's parsers of client window properties: the choice of an icon from
+// _NET_WM_ICON and its conversion into a shared bitmap, and the decoding of title text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/x11/atoms.h"
+#include "backends/x11/client_icon.h"
+#include "backends/x11/client_text.h"
+#include "backends/x11/shared_icon.h"
+#include "images/bitmap.h"
+
+namespace {
+
+// Whether `text` is well-formed UTF-8 (shortest forms, no surrogates, nothing past U+10FFFF)
+// without control characters, as every title must be.
+bool IsCleanUtf8(std::string_view cText) {
+  for (size_t i = 0; i < cText.size();) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(cText[k]); };
+    const uint8_t nLead = byte(i);
+    size_t nLength;
+    char32_t c;
+    if (nLead < 0x80) {
+      nLength = 1, c = nLead;
+    } else if ((nLead & 0xE0) == 0xC0) {
+      nLength = 2, c = nLead & 0x1F;
+    } else if ((nLead & 0xF0) == 0xE0) {
+      nLength = 3, c = nLead & 0x0F;
+    } else if ((nLead & 0xF8) == 0xF0) {
+      nLength = 4, c = nLead & 0x07;
+    } else {
+      return false;
+    }
+    if (cText.size() - i < nLength) return false;
+    for (size_t k = 1; k < nLength; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return false;
+      c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    constexpr char32_t MINIMUM[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < MINIMUM[nLength] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+    i += nLength;
+  }
+  return true;
+}
+
+void CheckText(const std::string& cText) {
+  if (cText.size() > os::x11::MAX_TEXT_BYTES || !IsCleanUtf8(cText)) std::abort();
+}
+
+// Arbitrary numbers for the three text types; the parsers only compare them.
+os::x11::Atoms TextAtoms() {
+  os::x11::Atoms cAtoms;
+  cAtoms.STRING = 31;
+  cAtoms.UTF8_STRING = 300;
+  cAtoms.COMPOUND_TEXT = 301;
+  return cAtoms;
+}
+
+void FuzzText(std::string_view cBytes) {
+  CheckText(os::x11::utf8_text(cBytes));
+  CheckText(os::x11::latin1_text(cBytes));
+  CheckText(os::x11::compound_text(cBytes));
+  static const os::x11::Atoms s_cAtoms = TextAtoms();
+  for (xcb_atom_t nType : {s_cAtoms.UTF8_STRING, s_cAtoms.STRING, s_cAtoms.COMPOUND_TEXT}) {
+    const auto cText = os::x11::property_text(s_cAtoms, nType, cBytes);
+    if (!cText) std::abort();
+    CheckText(*cText);
+  }
+}
+
+// The chosen icon must be a record of a permitted size whose pixels were all there, and its shared
+// bitmap must hold exactly those pixels.
+void FuzzIcon(const uint8_t* pData, size_t nSize) {
+  // The bytes are the property's 32-bit items in native order, as xcb hands them over.
+  std::vector<uint32_t> cItems(nSize / sizeof(uint32_t));
+  if (!cItems.empty()) std::memcpy(cItems.data(), pData, cItems.size() * sizeof(uint32_t));
+  const auto cIcon = os::x11::choose_icon(cItems);
+  if (!cIcon) return;
+  if (cIcon->width < 1 || cIcon->height < 1 || uint32_t(cIcon->width) > os::x11::MAX_ICON_SIDE ||
+      uint32_t(cIcon->height) > os::x11::MAX_ICON_SIDE ||
+      cIcon->pixels.size() != size_t(cIcon->width) * size_t(cIcon->height)) {
+    std::abort();
+  }
+  const os::x11::SharedIcon cShared(*cIcon);
+  const os::Bitmap cBitmap(cShared.Handle());
+  if (!(cBitmap.GetSize() == os::IPoint(cIcon->width, cIcon->height))) std::abort();
+  const size_t nRowBytes = size_t(cIcon->width) * sizeof(uint32_t);
+  for (int y = 0; y < cIcon->height; ++y) {
+    if (std::memcmp(cBitmap.LockRaster() + size_t(y) * size_t(cBitmap.GetBytesPerRow()),
+                    cIcon->pixels.data() + size_t(y) * size_t(cIcon->width), nRowBytes) != 0) {
+      std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+  // The first byte says which property the rest is.
+  if (nSize == 0) return 0;
+  if (pData[0] & 1) {
+    FuzzIcon(pData + 1, nSize - 1);
+  } else {
+    FuzzText({reinterpret_cast<const char*>(pData + 1), nSize - 1});
+  }
+  return 0;
+}
