@@ -112,11 +112,7 @@ TEST_F(DrawingTest, PartialInvalidatePaintsAndPresentsOnlyThatArea) {
   auto* view =
       new ProbeView(Rect(4, 6, 23, 21), [&](ProbeView& v) { v.FillRect(v.GetBounds(), color); });
   window.AddChild(view);
-  window.Show();
-  Sync();
-  const os::NativeWindowId id = fake->LastId();
-  fake->ClearPresented(id);
-  view->updates.clear();
+  const os::NativeWindowId id = ShowSettled(window, view);
 
   color = kRed;
   window.RunOnLoop([&] { view->Invalidate(Rect(2, 3, 5, 7)); });
@@ -130,11 +126,7 @@ TEST_F(DrawingTest, DrawingOutsidePaintIsPresentedWithoutPaint) {
   TestWindow window;
   auto* view = new ProbeView(Rect(10, 10, 19, 19));
   window.AddChild(view);
-  window.Show();
-  Sync();
-  const os::NativeWindowId id = fake->LastId();
-  fake->ClearPresented(id);
-  view->updates.clear();
+  const os::NativeWindowId id = ShowSettled(window, view);
 
   window.RunOnLoop([&] { view->FillRect(Rect(-3, 2, 3, 4), kRed); });
   EXPECT_TRUE(view->updates.empty());

@@ -120,4 +120,13 @@ std::set<std::pair<int, int>> Block(int x0, int y0, int x1, int y1) {
   return pixels;
 }
 
+os::NativeWindowId GuiTest::ShowSettled(os::Window& window, ProbeView* view) {
+  window.Show();
+  Sync();
+  const os::NativeWindowId id = fake->LastId();
+  fake->ClearPresented(id);
+  view->updates.clear();
+  return id;
+}
+
 }  // namespace gui_test

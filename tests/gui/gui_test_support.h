@@ -15,11 +15,16 @@
 
 namespace gui_test {
 
+class ProbeView;
+
 // Installs a fresh FakeDisplay for each test and removes it afterwards.
 class GuiTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Shows the window, waits until it has painted, then forgets what was presented and what the
+  // view was asked to paint, so that a test sees only what follows. Returns the native window.
+  os::NativeWindowId ShowSettled(os::Window& window, ProbeView* view);
   FakeDisplay* fake = nullptr;
 };
 

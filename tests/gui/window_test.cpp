@@ -74,11 +74,7 @@ TEST_F(GuiTest, ExposePresentsAgainWithoutPainting) {
   auto* view =
       new ProbeView(window.GetBounds(), [](ProbeView& v) { v.FillRect(v.GetBounds(), kRed); });
   window.AddChild(view);
-  window.Show();
-  Sync();
-  const os::NativeWindowId id = fake->LastId();
-  fake->ClearPresented(id);
-  view->updates.clear();
+  const os::NativeWindowId id = ShowSettled(window, view);
 
   os::Message expose(os::M_EXPOSE);
   expose.AddRect("area", Rect(30, 20, 99, 99));  // reaches beyond the window

@@ -8,6 +8,7 @@
 
 #include "render/painter.h"
 #include "render/surface.h"
+#include "surface_fill.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ using os::Surface;
 
 const Color32_s kBack(1, 1, 1);
 const Color32_s kInk(200, 10, 10);
-
-void Clear(Surface& s, Color32_s c) {
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) s.Row(y)[x] = c.Pack();
-}
 
 // Rows of the surface as characters: '#' for `ink`, '.' for the background.
 std::vector<std::string> Picture(const Surface& s, Color32_s ink) {

@@ -8,6 +8,7 @@
 
 #include "render/painter.h"
 #include "render/surface.h"
+#include "surface_fill.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ using os::Rect;
 using os::Surface;
 
 const Color32_s kWhite(255, 255, 255);
-
-void Clear(Surface& s, Color32_s c) {
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) s.Row(y)[x] = c.Pack();
-}
 
 // Source over an opaque destination, worked out in floating point.
 Color32_s Blend(Color32_s dst, Color32_s src) {

@@ -10,6 +10,7 @@
 
 #include "render/painter.h"
 #include "render/surface.h"
+#include "surface_fill.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ using Pixels = std::set<std::pair<int, int>>;
 
 const Color32_s kWhite(255, 255, 255);
 const Color32_s kRed(255, 0, 0);
-
-void Clear(Surface& s, Color32_s c) {
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) s.Row(y)[x] = c.Pack();
-}
 
 // The pixels of the surface that are not the background.
 Pixels Drawn(const Surface& s, Color32_s background) {
