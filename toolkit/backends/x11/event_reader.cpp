@@ -11,6 +11,7 @@
 
 #include "backends/x11/event_translation.h"
 #include "backends/x11/properties.h"
+#include "backends/x11/root_request.h"
 #include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
 #include "backends/x11/x_connection.h"
@@ -78,15 +79,9 @@ void EventReader::WindowShown() {
 }
 
 void EventReader::SendMarker(uint32_t kind, uint32_t serial) {
-  xcb_client_message_event_t marker{};
-  marker.response_type = XCB_CLIENT_MESSAGE;
-  marker.format = 32;
-  marker.window = m_wakeWindow;
-  marker.type = m_atoms._TARVO_WAKE;
-  marker.data.data32[0] = kind;
-  marker.data.data32[1] = serial;
   // An empty event mask delivers the event to the window's creator: this client.
-  xcb_send_event(m_x.get(), 0, m_wakeWindow, 0, reinterpret_cast<const char*>(&marker));
+  send_client_message(m_x.get(), m_wakeWindow, 0, m_wakeWindow, m_atoms._TARVO_WAKE,
+                      {kind, serial, 0, 0, 0});
   m_x.Flush();
 }
 

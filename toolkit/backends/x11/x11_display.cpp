@@ -11,6 +11,7 @@
 #include "backends/x11/desktop_state.h"
 #include "backends/x11/event_reader.h"
 #include "backends/x11/minimize_all.h"
+#include "backends/x11/root_request.h"
 #include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
 #include "backends/x11/x_connection.h"
@@ -75,14 +76,8 @@ struct X11Display::Private {
 
   void AnswerSync(uint32_t cookie, uint32_t replyTo, bool drained) {
     x.RoundTrip();
-    xcb_client_message_event_t done{};
-    done.response_type = XCB_CLIENT_MESSAGE;
-    done.format = 32;
-    done.window = replyTo;
-    done.type = atoms._TARVO_SYNC_DONE;
-    done.data.data32[0] = cookie;
-    done.data.data32[1] = drained ? 1 : 0;
-    xcb_send_event(x.get(), 0, replyTo, 0, reinterpret_cast<const char*>(&done));
+    send_client_message(x.get(), replyTo, 0, replyTo, atoms._TARVO_SYNC_DONE,
+                        {cookie, drained ? 1u : 0u, 0, 0, 0});
     x.Flush();
   }
 
