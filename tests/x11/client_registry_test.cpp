@@ -235,6 +235,9 @@ TEST_F(ClientRegistryTest, WindowsThereAtStartUpAreRegisteredInListOrder) {
   EXPECT_TRUE(Notes().empty());
   x.SelectInput(ours, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
   display->SetVisible(ours, true);
+  // The display asks its own connection to announce again; the test's sync travels on another
+  // connection, which the server may serve first, so the test waits for the announcements.
+  ASSERT_TRUE(looper.Log().WaitFor(3, 10000));
   EXPECT_EQ(Shown(names),
             (std::vector<std::string>{"R c '' 0x1 []", "R a '' 0x1 []", "R b 'changed' 0x1 []"}));
 }
