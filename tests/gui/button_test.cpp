@@ -133,9 +133,11 @@ TEST_F(GuiTest, ClickMessageIsQueuedBehindWhatWasAlreadyPosted) {
   TestWindow window;
   window.AddChild(new os::Button(Rect(10, 5, 29, 19), "button", "OK", new os::Message(kClickCode)));
   window.Show();
+  window.HoldLoop();
   window.PostMessage(1);
   Click(window, kInside, 1);
   window.PostMessage(3);
+  window.ReleaseLoop();
   Sync();
   EXPECT_EQ(window.codes, (std::vector<int>{1, 3, kClickCode}));
   EXPECT_TRUE(window.allOnLoopThread);

@@ -53,6 +53,18 @@ void TestWindow::RunOnLoop(const std::function<void()>& fn) {
   Sync();
 }
 
+void TestWindow::HoldLoop() {
+  release_ = std::promise<void>();
+  hold_ = [released = release_.get_future().share()] { released.wait(); };
+  os::Message run(kRunCode);
+  run.AddPointer("fn", &hold_);
+  PostMessage(&run);
+}
+
+void TestWindow::ReleaseLoop() {
+  release_.set_value();
+}
+
 void TestWindow::HandleMessage(os::Message* message) {
   allOnLoopThread = allOnLoopThread && IsLoopThread();
   if (message->GetCode() == kRunCode) {

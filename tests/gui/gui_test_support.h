@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <set>
 #include <utility>
 #include <vector>
@@ -43,6 +44,10 @@ class TestWindow : public os::Window {
 
   // Runs `fn` on the window's loop and waits until it (and what it queued) is done.
   void RunOnLoop(const std::function<void()>& fn);
+  // Keeps the window's loop busy until ReleaseLoop(), so that a test can queue several messages
+  // before the loop handles any of them.
+  void HoldLoop();
+  void ReleaseLoop();
 
   // What the hooks saw; read after Sync().
   std::vector<int> codes;       // codes that reached HandleMessage, in order
@@ -57,6 +62,10 @@ class TestWindow : public os::Window {
   bool OkToQuit() override;
   void DesktopActivated(int desktop, bool active) override;
   void ScreenModeChanged(const os::IPoint& resolution) override;
+
+ private:
+  std::promise<void> release_;
+  std::function<void()> hold_;
 };
 
 // A view whose Paint runs a given function and that records its paints and mouse events.
