@@ -1,9 +1,12 @@
 // Fuzzer for the X11 backend's parsers of client window properties: the choice of an icon from
-// _NET_WM_ICON and its conversion into a shared bitmap, and the decoding of title text.
+// _NET_WM_ICON and its conversion into a shared bitmap, the decoding of title text, and the
+// decoding of WM_HINTS icon pixmaps and masks from image bytes in any layout a server may report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "backends/x11/atoms.h"
 #include "backends/x11/client_icon.h"
 #include "backends/x11/client_text.h"
+#include "backends/x11/pixmap_icon.h"
 #include "backends/x11/shared_icon.h"
 #include "images/bitmap.h"
 
@@ -98,15 +102,79 @@ void FuzzIcon(const uint8_t* pData, size_t nSize) {
   }
 }
 
+os::x11::ImageLayout Layout(const uint8_t* pBytes) {
+  os::x11::ImageLayout cLayout;
+  cLayout.depth = pBytes[0];
+  cLayout.bitsPerPixel = pBytes[1];
+  cLayout.scanlinePad = pBytes[2];
+  cLayout.scanlineUnit = pBytes[3];
+  cLayout.msbFirstBytes = pBytes[4] & 1;
+  cLayout.msbFirstBits = pBytes[4] & 2;
+  return cLayout;
+}
+
+// Whatever the layout and bytes, an icon must have the size asked for, within the cap, and only
+// opaque pixels (black or white at depth 1) but for those a mask cut out, which are 0.
+void FuzzPixmap(const uint8_t* pData, size_t nSize) {
+  // Width and height (16 bits each), the pixmap's layout (5 bytes), the mask's shape, how the
+  // bytes are split between pixmap and mask, and the channel masks; then the bytes.
+  constexpr size_t HEADER = 12;
+  if (nSize < HEADER) return;
+  const uint32_t nWidth = pData[0] | uint32_t(pData[1]) << 8;
+  const uint32_t nHeight = pData[2] | uint32_t(pData[3]) << 8;
+  const os::x11::ImageLayout cLayout = Layout(pData + 4);
+  const uint8_t nMaskShape = pData[9];
+  const size_t nBytes = nSize - HEADER;
+  const size_t nPixmapBytes = nBytes * pData[10] / 255;
+  const os::x11::ChannelMasks CHANNELS[] = {{0xff0000, 0xff00, 0xff},
+                                            {0xf800, 0x7e0, 0x1f},
+                                            {0x3ff00000, 0xffc00, 0x3ff},
+                                            {1, 2, 0x80000000}};
+  std::optional<os::x11::ChannelMasks> cChannels;
+  if (pData[11] < std::size(CHANNELS)) cChannels = CHANNELS[pData[11]];
+
+  const os::x11::PixmapImage cPixmap{nWidth, nHeight, cLayout, {pData + HEADER, nPixmapBytes}};
+  std::optional<os::x11::PixmapImage> cMask;
+  if (nMaskShape & 1) {
+    os::x11::ImageLayout cMaskLayout = cLayout;
+    cMaskLayout.depth = nMaskShape & 2 ? cLayout.depth : 1;
+    cMask = os::x11::PixmapImage{nWidth + (nMaskShape >> 2 & 1),
+                                 nHeight,
+                                 cMaskLayout,
+                                 {pData + HEADER + nPixmapBytes, nBytes - nPixmapBytes}};
+  }
+  const auto cIcon = os::x11::pixmap_icon(cPixmap, cChannels, cMask);
+  if (!cIcon) return;
+  if (uint32_t(cIcon->width) != nWidth || uint32_t(cIcon->height) != nHeight || nWidth < 1 ||
+      nHeight < 1 || nWidth > os::x11::MAX_PIXMAP_ICON_SIDE ||
+      nHeight > os::x11::MAX_PIXMAP_ICON_SIDE ||
+      cIcon->pixels.size() != size_t(nWidth) * size_t(nHeight)) {
+    std::abort();
+  }
+  for (uint32_t nPixel : cIcon->pixels) {
+    const bool bCutOut = nPixel == 0 && cMask;
+    if (!bCutOut && nPixel >> 24 != 0xff) std::abort();
+    if (!bCutOut && cLayout.depth == 1 && nPixel != 0xff000000 && nPixel != 0xffffffff) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   // The first byte says which property the rest is.
   if (nSize == 0) return 0;
-  if (pData[0] & 1) {
-    FuzzIcon(pData + 1, nSize - 1);
-  } else {
-    FuzzText({reinterpret_cast<const char*>(pData + 1), nSize - 1});
+  switch (pData[0] % 3) {
+    case 0:
+      FuzzText({reinterpret_cast<const char*>(pData + 1), nSize - 1});
+      break;
+    case 1:
+      FuzzIcon(pData + 1, nSize - 1);
+      break;
+    default:
+      FuzzPixmap(pData + 1, nSize - 1);
+      break;
   }
   return 0;
 }

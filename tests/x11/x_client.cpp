@@ -120,6 +120,26 @@ xcb_window_t XClient::CreateHidden() {
   return w;
 }
 
+xcb_pixmap_t XClient::CreatePixmap(uint8_t depth, uint16_t width, uint16_t height,
+                                   const std::vector<uint32_t>& pixels) {
+  const xcb_pixmap_t p = xcb_generate_id(m_c);
+  const xcb_gcontext_t gc = xcb_generate_id(m_c);
+  xcb_create_pixmap(m_c, depth, p, Root(), width, height);
+  const uint32_t zero = 0;
+  xcb_create_gc(m_c, gc, p, XCB_GC_FOREGROUND, &zero);
+  const xcb_rectangle_t all{0, 0, width, height};
+  xcb_poly_fill_rectangle(m_c, p, gc, 1, &all);
+  for (size_t i = 0; i < pixels.size() && i < size_t(width) * height; ++i) {
+    if (pixels[i] == 0) continue;
+    xcb_change_gc(m_c, gc, XCB_GC_FOREGROUND, &pixels[i]);
+    const xcb_point_t at{int16_t(i % width), int16_t(i / width)};
+    xcb_poly_point(m_c, XCB_COORD_MODE_ORIGIN, p, gc, 1, &at);
+  }
+  xcb_free_gc(m_c, gc);
+  xcb_flush(m_c);
+  return p;
+}
+
 std::optional<Geometry> XClient::RootGeometry(xcb_window_t window) {
   auto g = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr));
   auto t = reply(xcb_translate_coordinates_reply(

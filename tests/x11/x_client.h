@@ -53,6 +53,11 @@ class XClient {
   // A window that is never mapped, for tests that play the window manager and only need the
   // window's properties.
   xcb_window_t CreateHidden();
+  // A pixmap of `depth` and size whose pixel values are `pixels` (rows top to bottom; missing ones
+  // 0), drawn point by point with core requests, so that no image encoding of the test's own is
+  // involved. One the server refuses (a depth it lacks) stays an id of nothing.
+  xcb_pixmap_t CreatePixmap(uint8_t depth, uint16_t width, uint16_t height,
+                            const std::vector<uint32_t>& pixels = {});
 
   // Position in root coordinates and size; nothing when the window is gone.
   std::optional<Geometry> RootGeometry(xcb_window_t window);

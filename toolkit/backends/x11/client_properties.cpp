@@ -10,9 +10,14 @@ namespace {
 constexpr uint32_t TEXT_ITEMS = MAX_TEXT_BYTES / 4;
 // A client naming more types or states than this is cut there; real ones name a handful.
 constexpr uint32_t MAX_ATOMS = 64;
-// ICCCM WM_HINTS: flags, input, initial_state, ...; StateHint says initial_state is given.
+// ICCCM WM_HINTS: flags, input, initial_state, icon_pixmap, icon_window, icon_x, icon_y,
+// icon_mask, window_group; a flag says whether an item is given.
 constexpr uint32_t HINTS_ITEMS = 9;
 constexpr uint32_t STATE_HINT = 1u << 1;
+constexpr uint32_t ICON_PIXMAP_HINT = 1u << 2;
+constexpr uint32_t ICON_MASK_HINT = 1u << 5;
+constexpr size_t ICON_PIXMAP_ITEM = 3;
+constexpr size_t ICON_MASK_ITEM = 7;
 constexpr uint32_t ICONIC_STATE = 3;
 
 void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
@@ -48,6 +53,12 @@ void apply_states(const Atoms&, PropertyRead& read, ClientProperties& p) {
 void apply_hints(const Atoms&, PropertyRead& read, ClientProperties& p) {
   const std::vector<uint32_t> hints = read.Items().value_or(std::vector<uint32_t>{});
   p.hintsIconic = hints.size() >= 3 && (hints[0] & STATE_HINT) && hints[2] == ICONIC_STATE;
+  // An item the property is too short for is not given, whatever the flags say.
+  const auto item = [&](uint32_t flag, size_t index) -> xcb_pixmap_t {
+    if (hints.empty() || !(hints[0] & flag) || index >= hints.size()) return XCB_PIXMAP_NONE;
+    return hints[index];
+  };
+  p.iconPixmaps = {item(ICON_PIXMAP_HINT, ICON_PIXMAP_ITEM), item(ICON_MASK_HINT, ICON_MASK_ITEM)};
 }
 
 void apply_wm_state(const Atoms&, PropertyRead& read, ClientProperties& p) {

@@ -20,6 +20,13 @@ namespace os::x11 {
 
 class PropertyRead;
 
+// The icon pixmap and mask that WM_HINTS names; XCB_PIXMAP_NONE for one it does not name.
+struct IconPixmaps {
+  xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
+  xcb_pixmap_t mask = XCB_PIXMAP_NONE;
+  bool operator==(const IconPixmaps&) const = default;
+};
+
 struct ClientProperties {
   std::optional<std::string> netName;           // _NET_WM_NAME
   std::optional<std::string> wmName;            // WM_NAME
@@ -28,8 +35,12 @@ struct ClientProperties {
   std::optional<std::vector<uint32_t>> types;   // _NET_WM_WINDOW_TYPE
   std::optional<std::vector<uint32_t>> states;  // _NET_WM_STATE
   bool hintsIconic = false;                     // WM_HINTS asks to start iconic
+  IconPixmaps iconPixmaps;                      // WM_HINTS' icon pixmap and mask
   std::optional<uint32_t> wmState;              // WM_STATE, as the window manager keeps it
   std::shared_ptr<const Icon> icon;             // chosen from _NET_WM_ICON; null without one
+  // Read from `iconPixmaps` by the registry (icon_pixmap_fetch.h), not by a rule of the table;
+  // null without one.
+  std::shared_ptr<const Icon> pixmapIcon;
 };
 
 struct ClientProperty {

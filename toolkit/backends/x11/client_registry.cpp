@@ -9,6 +9,7 @@
 #include "backends/x11/client_requests.h"
 #include "backends/x11/client_view.h"
 #include "backends/x11/desktop_state.h"
+#include "backends/x11/icon_pixmap_fetch.h"
 #include "backends/x11/listed_client.h"
 #include "backends/x11/minimize_all.h"
 #include "backends/x11/properties.h"
@@ -44,6 +45,8 @@ struct ClientRegistry::Client {
   ClientProperties properties;
   uint32_t inFlight = 0;  // table entries with a read in flight
   uint32_t stale = 0;     // table entries that changed after their read went out
+  IconPixmaps iconRead;   // the ids that properties.pixmapIcon comes from, or is read from
+  bool iconReading = false;
   std::unique_ptr<ListedClient> listed;
 };
 
@@ -183,8 +186,38 @@ void ClientRegistry::Landed(Reads& reads) {
     return;
   }
   if (client.stage == Client::Stage::Reading) client.stage = Client::Stage::Ready;
+  ReadIconPixmap(reads.window, client);
   Publish(reads.window, client);
   if (const uint32_t again = std::exchange(client.stale, 0)) Read(reads.window, client, again);
+}
+
+void ClientRegistry::ReadIconPixmap(xcb_window_t window, Client& client) {
+  if (client.iconReading || client.properties.iconPixmaps == client.iconRead) return;
+  client.iconRead = client.properties.iconPixmaps;
+  if (client.iconRead.pixmap == XCB_PIXMAP_NONE) {
+    client.properties.pixmapIcon.reset();
+    return;
+  }
+  client.iconReading = true;
+  fetch_icon_pixmap(m_x, client.iconRead, m_afterReplies,
+                    [this, window, serial = client.serial](std::shared_ptr<const Icon> icon) {
+                      IconPixmapRead(window, serial, std::move(icon));
+                    });
+}
+
+void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
+                                    std::shared_ptr<const Icon> icon) {
+  auto it = m_clients.find(window);
+  if (it == m_clients.end() || it->second->serial != serial) return;
+  Client& client = *it->second;
+  client.iconReading = false;
+  if (client.stage == Client::Stage::Gone) return;
+  // Hints that changed while the read was in flight win: its result is dropped, theirs read.
+  if (client.properties.iconPixmaps == client.iconRead) {
+    client.properties.pixmapIcon = std::move(icon);
+  }
+  ReadIconPixmap(window, client);
+  Publish(window, client);
 }
 
 void ClientRegistry::Publish(xcb_window_t window, Client& client) {

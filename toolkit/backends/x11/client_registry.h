@@ -11,11 +11,20 @@
 // replies a step takes once they have arrived (`afterReplies`, EventReader::AfterReplies), so
 // nothing here waits for the server.
 //
+// Icons: _NET_WM_ICON when it gives one, else the icon pixmap and mask of WM_HINTS
+// (icon_pixmap_fetch.h), which many older X programs give instead. Those are read whenever the
+// hints name other ids than last read, whether or not _NET_WM_ICON is there, so that the pixmap
+// icon takes over at once when _NET_WM_ICON goes; it reaches receivers as an update after the
+// registration. A pixmap's content can change without notice: it is read again only with new
+// ids.
+//
 // Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB, atom lists 64 items, the list
-// MAX_CLIENTS); at most one read of a property of a client is in flight (a change noticed
-// meanwhile reads it again once that read lands), and new clients are read in batches, so that
-// a long list costs a bounded amount of memory at a time. A client that vanishes is skipped:
-// its reads find it gone, and the next list drops it.
+// MAX_CLIENTS, icon pixmap and mask MAX_PIXMAP_ICON_SIDE a side, so 1 MiB and 32 KiB); at most
+// one read of a property of a client is in flight (a change noticed meanwhile reads it again
+// once that read lands), and likewise one read of its icon pixmap (hints that change meanwhile
+// are read once it lands, and the overtaken result is dropped); new clients are read in batches,
+// so that a long list costs a bounded amount of memory at a time. A client that vanishes is
+// skipped: its reads find it gone, and the next list drops it.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -34,6 +43,7 @@ namespace os::x11 {
 
 class ClientRequests;
 class DesktopState;
+struct Icon;
 class XConnection;
 
 class ClientRegistry {
@@ -70,6 +80,10 @@ class ClientRegistry {
   Reads Request(xcb_window_t window, uint64_t serial, uint32_t which);
   void Read(xcb_window_t window, Client& client, uint32_t which);
   void Landed(Reads& reads);
+  // Reads the icon pixmap that the client's hints name, unless those ids were read already or a
+  // read is in flight.
+  void ReadIconPixmap(xcb_window_t window, Client& client);
+  void IconPixmapRead(xcb_window_t window, uint64_t serial, std::shared_ptr<const Icon> icon);
   void Publish(xcb_window_t window, Client& client);
 
   XConnection& m_x;

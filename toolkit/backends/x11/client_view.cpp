@@ -24,7 +24,7 @@ ClientView describe_client(const Atoms& a, const ClientProperties& p, uint32_t c
   view.desktopMask = desktop_mask(p.desktop.value_or(currentDesktop));
   const bool iconic = p.wmState ? *p.wmState == ICONIC_STATE : p.hintsIconic;
   view.minimized = has_atom(p.states, a._NET_WM_STATE_HIDDEN) || iconic;
-  view.icon = p.icon;
+  view.icon = p.icon ? p.icon : p.pixmapIcon;
   return view;
 }
 

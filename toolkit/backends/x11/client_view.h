@@ -29,7 +29,9 @@ struct ClientView {
 //   no window manager placed is where the user is;
 // - minimized: _NET_WM_STATE_HIDDEN, or ICCCM's iconic state: WM_STATE once the window manager
 //   keeps one, WM_HINTS' initial state before (the hint only says how the window starts, so it
-//   must not outlive the window manager's own word).
+//   must not outlive the window manager's own word);
+// - icon: the one from _NET_WM_ICON, else the one from WM_HINTS' icon pixmap (many older X
+//   programs give only that, and window managers do not always republish it).
 ClientView describe_client(const Atoms& atoms, const ClientProperties& properties,
                            uint32_t currentDesktop);
 
