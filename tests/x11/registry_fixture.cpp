@@ -69,6 +69,7 @@ void ClientRegistryFixture::Open() {
   settings.desktopMask = 0xffffffff;
   settings.eventPort = port.Port();
   ours = display->CreateWindow(settings);
+  EXPECT_TRUE(x.WaitForWindow(ours));
 }
 
 std::vector<Note> ClientRegistryFixture::Notes() {

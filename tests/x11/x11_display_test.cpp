@@ -41,7 +41,9 @@ class X11DisplayTest : public ::testing::Test {
     settings.desktopMask = mask;
     settings.eventPort = port.Port();
     settings.popup = popup;
-    return display->CreateWindow(settings);
+    const NativeWindowId id = display->CreateWindow(settings);
+    EXPECT_TRUE(x.WaitForWindow(id));
+    return id;
   }
   // Shows a window and waits until the server says it can be seen.
   void Show(NativeWindowId id) {

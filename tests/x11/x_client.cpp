@@ -181,6 +181,11 @@ xcb_window_t XClient::WaitForClass(const std::string& instance, milliseconds dea
   return found != XCB_WINDOW_NONE && IsViewable(found) ? found : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+bool XClient::WaitForWindow(xcb_window_t window, milliseconds deadline) {
+  SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  return WaitUntil([&] { return RootGeometry(window).has_value(); }, deadline);
+}
+
 bool XClient::WaitForWindowManager(milliseconds deadline) {
   SelectInput(Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
   return WaitUntil(

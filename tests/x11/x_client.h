@@ -66,6 +66,10 @@ class XClient {
   xcb_window_t FindByClass(const std::string& instance);
   // Waits until a viewable window of that class exists (root substructure events wake it).
   xcb_window_t WaitForClass(const std::string& instance, milliseconds deadline = WATCHDOG);
+  // Waits until the server has `window`, which another connection creates: the server may serve
+  // this client's next requests before that connection's, and a request naming a window it does
+  // not have yet fails. Root substructure events wake it.
+  bool WaitForWindow(xcb_window_t window, milliseconds deadline = WATCHDOG);
   // Waits until a window manager announces EWMH support through a live check window.
   bool WaitForWindowManager(milliseconds deadline);
 
