@@ -9,7 +9,8 @@ namespace {
 constexpr const char* FIELD_NAMES[] = {
     "id",           "title",       "target",           "icon_handle",
     "desktop_mask", "minimized",   "event_registered", "event_unregistered",
-    "icon_changed", "application", "msg_port",
+    "icon_changed", "application", "msg_port",         "active",
+    "urgent",
 };
 constexpr size_t NAME_COUNT = sizeof(FIELD_NAMES) / sizeof(FIELD_NAMES[0]);
 

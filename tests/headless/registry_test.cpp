@@ -50,6 +50,12 @@ void ExpectFields(const Message& m, const std::vector<Field>& fields) {
   }
 }
 
+// A state flag as the registry sends it: present with value true, or absent.
+decltype(Field::value) TrueOrAbsent(bool flag) {
+  if (flag) return true;
+  return std::monostate{};
+}
+
 RegistryEntry Entry(const char* id, int64_t desktopMask = 1, bool minimized = false) {
   RegistryEntry e;
   e.id = id;
@@ -99,7 +105,9 @@ TEST_F(RegistryTest, NotificationsCarryTheRegistryFieldsWithTheirTypes) {
        {"desktop_mask", mask},
        {"minimized", false},
        {"icon_handle", int64_t{42}},
-       {"icon_changed", true}},
+       {"icon_changed", true},
+       {"active", {}},
+       {"urgent", {}}},
       {{"event_registered", {}},
        {"event_unregistered", {}},
        {"id", "0x1a"},
@@ -118,6 +126,67 @@ TEST_F(RegistryTest, NotificationsCarryTheRegistryFieldsWithTheirTypes) {
     EXPECT_EQ(got[i].GetCode(), 1);
     ExpectFields(got[i], expected[i]);
   }
+}
+
+TEST_F(RegistryTest, ActiveAndUrgentAreSentOnlyWhenTrue) {
+  RegistryEntry w = Entry("w");
+  w.urgent = true;
+  ASSERT_EQ(driver.RegisterWindow(w), os::OK);
+  w.urgent = false;
+  w.active = true;
+  ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  w.active = false;
+  ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+
+  const std::vector<std::vector<Field>> expected = {
+      {{"event_registered", true}, {"active", {}}, {"urgent", true}},
+      {{"event_registered", {}}, {"active", true}, {"urgent", {}}},
+      {{"event_registered", {}}, {"active", {}}, {"urgent", {}}},
+  };
+  const std::vector<Message> got = Received();
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "notification " << i);
+    ExpectFields(got[i], expected[i]);
+  }
+}
+
+TEST_F(RegistryTest, ActivationMovesTheFocusAndEndsTheDemandForAttention) {
+  RegistryEntry urgent = Entry("b");
+  urgent.urgent = true;
+  ASSERT_EQ(driver.RegisterWindow(Entry("a")), os::OK);
+  ASSERT_EQ(driver.RegisterWindow(urgent), os::OK);
+  ASSERT_EQ(driver.RegisterWindow(Entry("c")), os::OK);
+  driver.Sync();
+  dock.Log().Clear();
+
+  ASSERT_EQ(driver.ActivateWindow("a"), os::OK);
+  ASSERT_EQ(driver.ActivateWindow("a"), os::OK);  // already active: nothing to tell
+  ASSERT_EQ(driver.ActivateWindow("b"), os::OK);
+  EXPECT_EQ(driver.ActivateWindow("gone"), os::ERR_NOT_FOUND);
+  driver.DeactivateWindows();
+
+  // (id, active, urgent) of each update, in the order published.
+  struct Change {
+    const char* id;
+    bool active, urgent;
+  };
+  const Change expected[] = {
+      {"a", true, false}, {"a", false, false}, {"b", true, false}, {"b", false, false}};
+  const std::vector<Message> got = Received();
+  ASSERT_EQ(got.size(), std::size(expected));
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "notification " << i);
+    const Change& c = expected[i];
+    ExpectFields(got[i], {{"event_registered", {}},
+                          {"id", c.id},
+                          {"active", TrueOrAbsent(c.active)},
+                          {"urgent", TrueOrAbsent(c.urgent)}});
+  }
+  EXPECT_FALSE(driver.Client("a")->active);
+  EXPECT_FALSE(driver.Client("b")->active);
+  EXPECT_FALSE(driver.Client("b")->urgent);
+  EXPECT_FALSE(driver.Client("c")->active);
 }
 
 TEST_F(RegistryTest, RefusedRequestsPublishNothing) {

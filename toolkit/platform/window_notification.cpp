@@ -14,6 +14,8 @@ Message Describe(const RegistryEntry& window, bool iconChanged) {
   m.AddBool("minimized", window.minimized);
   if (window.iconHandle >= 0) m.AddInt64("icon_handle", window.iconHandle);
   m.AddBool("icon_changed", iconChanged);
+  if (window.active) m.AddBool(WINDOW_FIELD_ACTIVE, true);
+  if (window.urgent) m.AddBool(WINDOW_FIELD_URGENT, true);
   return m;
 }
 

@@ -10,6 +10,14 @@
 //                              in registrations and updates
 //   "icon_handle" int64        in registrations and updates of a window that has an icon: the
 //                              handle of a shared os::Bitmap holding it
+//   "active" bool              in registrations and updates of the window that has the input
+//                              focus, as the window manager says (value true); absent otherwise.
+//                              At most one registered window is active at a time.
+//   "urgent" bool              in registrations and updates of a window that asks for the user's
+//                              attention (value true); absent otherwise
+//
+// The two state flags are sent only when true, so that a receiver that has never heard of them
+// sees exactly the notifications it always saw for a window that is neither active nor urgent.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +28,8 @@
 namespace os {
 
 inline constexpr char WINDOW_REGISTRY_EVENT[] = "os/Window/";
+inline constexpr char WINDOW_FIELD_ACTIVE[] = "active";
+inline constexpr char WINDOW_FIELD_URGENT[] = "urgent";
 
 struct RegistryEntry {
   String id;
@@ -29,6 +39,8 @@ struct RegistryEntry {
   int64_t desktopMask = 1;
   bool minimized = false;
   int64_t iconHandle = -1;  // negative: the window has no icon
+  bool active = false;      // the window has the input focus
+  bool urgent = false;      // the window asks for attention
 
   bool operator==(const RegistryEntry&) const = default;
 };

@@ -54,6 +54,25 @@ int ClientRegistry::MinimizeOn(uint32_t desktopMask) {
   return changed;
 }
 
+status_t ClientRegistry::Activate(const String& id) {
+  auto it = Locate(id);
+  if (it == m_entries.end()) return ERR_NOT_FOUND;
+  if (it->active) return OK;
+  Deactivate();
+  it->active = true;
+  it->urgent = false;
+  Publish(MakeUpdatedNotification(*it, false));
+  return OK;
+}
+
+void ClientRegistry::Deactivate() {
+  for (RegistryEntry& e : m_entries) {
+    if (!e.active) continue;
+    e.active = false;
+    Publish(MakeUpdatedNotification(e, false));
+  }
+}
+
 std::optional<RegistryEntry> ClientRegistry::Find(const String& id) const {
   for (const RegistryEntry& e : m_entries) {
     if (e.id == id) return e;

@@ -24,6 +24,12 @@ class ClientRegistry {
   // Minimizes every window that is not minimized yet and whose desktop mask shares a bit with
   // `desktopMask`, publishing an update for each; returns how many changed.
   int MinimizeOn(uint32_t desktopMask);
+  // Gives the window the focus, as a window manager does: the window that had it loses "active",
+  // the new one gains it and stops asking for attention, each change published as an update.
+  // ERR_NOT_FOUND (and no change) for an id that is not registered.
+  status_t Activate(const String& id);
+  // No window has the focus any more (the focus went to the desktop or to an unlisted window).
+  void Deactivate();
 
   std::optional<RegistryEntry> Find(const String& id) const;
   // In the order of registration.

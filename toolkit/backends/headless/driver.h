@@ -81,6 +81,10 @@ class Driver {
   }
   status_t UpdateWindow(const RegistryEntry& window) const { return Screen().UpdateWindow(window); }
   status_t UnregisterWindow(const String& id) const { return Screen().UnregisterWindow(id); }
+  // The focus moves to the window (see ClientRegistry::Activate), or away from every window.
+  // Urgency is set through UpdateWindow with the entry's `urgent`.
+  status_t ActivateWindow(const String& id) const { return Screen().ActivateWindow(id); }
+  void DeactivateWindows() const { Screen().DeactivateWindows(); }
   std::optional<RegistryEntry> Client(const String& id) const { return Screen().Client(id); }
   // Publishes any notification as it is, for unusual or hostile input.
   void PublishRaw(const Message& notification) const { Screen().PublishRaw(notification); }

@@ -250,6 +250,16 @@ status_t HeadlessDisplay::UnregisterWindow(const String& id) {
   return m_registry.Unregister(id);
 }
 
+status_t HeadlessDisplay::ActivateWindow(const String& id) {
+  std::lock_guard lock(m_mutex);
+  return m_registry.Activate(id);
+}
+
+void HeadlessDisplay::DeactivateWindows() {
+  std::lock_guard lock(m_mutex);
+  m_registry.Deactivate();
+}
+
 std::optional<RegistryEntry> HeadlessDisplay::Client(const String& id) {
   std::lock_guard lock(m_mutex);
   return m_registry.Find(id);

@@ -81,6 +81,8 @@ class HeadlessDisplay : public Display {
   status_t RegisterWindow(const RegistryEntry& window);
   status_t UpdateWindow(const RegistryEntry& window);
   status_t UnregisterWindow(const String& id);
+  status_t ActivateWindow(const String& id);
+  void DeactivateWindows();
   std::optional<RegistryEntry> Client(const String& id);
   std::vector<RegistryEntry> Clients();
   // Publishes a notification as it is, whatever it holds.
