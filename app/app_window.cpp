@@ -7,13 +7,14 @@
 #include "app/load_image.h"
 #include "background/dock_view.h"
 #include "core/application.h"
+#include "core/codes.h"
 #include "gui/image_button.h"
 #include "gui/layout_linear.h"
 #include "gui/separator.h"
 #include "platform/desktop.h"
 #include "platform/event.h"
 #include "platform/registrar_manager.h"
-#include "windowlist/window_messages.h"
+#include "platform/window_notification.h"
 #include "windowlist/window_view.h"
 
 namespace {
@@ -88,7 +89,7 @@ AppWindow::AppWindow()
     pcRootView->InvalidateLayout();
 
     m->pcEvent = new os::Event();
-    m->pcEvent->SetToRemote("os/Window/", -1);
+    m->pcEvent->SetToRemote(os::WINDOW_REGISTRY_EVENT, -1);
     m->pcEvent->SetMonitorEnabled(true, this, MSG_WINDOW_EVENT);
   } catch (...) {
     // Views already added go with the window's view tree; the record goes here.
@@ -127,6 +128,6 @@ void AppWindow::HandleMessage(os::Message* pcMessage) {
 }
 
 bool AppWindow::OkToQuit() {
-  os::Application::GetInstance()->PostMessage(QUIT_REQUEST);
+  os::Application::GetInstance()->PostMessage(os::M_QUIT);
   return true;
 }

@@ -33,9 +33,9 @@ class WindowButton : public os::Button {
   ~WindowButton() override;
 
   // The commands of the context menu's items: MENU_MINIMIZE, MENU_TOP and MENU_CLOSE
-  // (buttons/window_menu.h) send WINDOW_REQ_MINIMIZE, WINDOW_REQ_RAISE and QUIT_REQUEST to the
-  // window's port, whatever port the button holds, and ignore the result. Codes 1, 3 and 4 are
-  // dropped; every other code goes to os::Handler::HandleMessage.
+  // (buttons/window_menu.h) send os::WINDOW_REQUEST_MINIMIZE, os::WINDOW_REQUEST_RAISE and
+  // os::WINDOW_REQUEST_CLOSE to the window's port, whatever port the button holds, and ignore
+  // the result. Codes 1, 3 and 4 are dropped; every other code goes to os::Handler::HandleMessage.
   void HandleMessage(os::Message* pcMessage) override;
 
   // Paints the whole button in the dock's look, whatever the update area: an outline when it has
@@ -63,7 +63,7 @@ class WindowButton : public os::Button {
   // from the new icon. A null icon leaves the button without images.
   void SetImage(std::unique_ptr<os::BitmapImage> pcImage);
 
-  // The window's message port, where its requests go; NO_WINDOW_PORT until set.
+  // The window's message port, where its requests go; os::NO_WINDOW_PORT until set.
   int GetMsgPort() const;
   void SetMsgPort(int nPort);
   bool GetMinimized() const;

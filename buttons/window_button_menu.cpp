@@ -4,8 +4,7 @@
 #include "core/message.h"
 #include "gui/menu.h"
 #include "gui/menu_separator.h"
-#include "windowlist/window_messages.h"
-#include "windowlist/window_request.h"
+#include "platform/window_requests.h"
 
 void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
   if (nButton == 1) {
@@ -27,13 +26,13 @@ void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
 void WindowButton::HandleMessage(os::Message* pcMessage) {
   switch (pcMessage->GetCode()) {
     case MENU_MINIMIZE:
-      SendWindowRequest(m->nMsgPort, WINDOW_REQ_MINIMIZE);
+      os::SendWindowRequest(m->nMsgPort, os::WINDOW_REQUEST_MINIMIZE);
       break;
     case MENU_TOP:
-      SendWindowRequest(m->nMsgPort, WINDOW_REQ_RAISE);
+      os::SendWindowRequest(m->nMsgPort, os::WINDOW_REQUEST_RAISE);
       break;
     case MENU_CLOSE:
-      SendWindowRequest(m->nMsgPort, QUIT_REQUEST);
+      os::SendWindowRequest(m->nMsgPort, os::WINDOW_REQUEST_CLOSE);
       break;
     case 1:
     case 3:

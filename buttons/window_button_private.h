@@ -8,7 +8,7 @@
 #include "core/os_string.h"
 #include "gui/menu.h"
 #include "images/bitmap_image.h"
-#include "windowlist/window_messages.h"
+#include "platform/window_requests.h"
 
 class WindowButton::_Private {
  public:
@@ -20,6 +20,6 @@ class WindowButton::_Private {
   os::String cID;
   os::String cTitle;  // kept equal to the button's label by SetTitle
   bool bMinimized = false;
-  int32_t nMsgPort = NO_WINDOW_PORT;
+  int32_t nMsgPort = os::NO_WINDOW_PORT;
   uint32_t nDesktopMask = 0;
 };

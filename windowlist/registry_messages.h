@@ -28,6 +28,6 @@ inline int32_t Low32Signed(int64_t nValue) {
   return static_cast<int32_t>(Low32(nValue));
 }
 
-// The click message of a registered window: code MSG_ACTIVATE_WINDOW, "id" and "msg_port", which
-// carries the registration's whole 64-bit "target".
+// The click message of a registered window (windowlist/window_messages.h): code
+// MSG_ACTIVATE_WINDOW, its id and the registration's whole 64-bit "target".
 std::unique_ptr<os::Message> MakeClickMessage(const os::String& cID, int64_t nTarget);

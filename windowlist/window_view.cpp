@@ -6,10 +6,10 @@
 #include "gui/layout_spacer.h"
 #include "gui/layout_view.h"
 #include "gui/size_limits.h"
+#include "platform/window_requests.h"
 #include "windowlist/active_desktop.h"
 #include "windowlist/registry_messages.h"
 #include "windowlist/window_messages.h"
-#include "windowlist/window_request.h"
 #include "windowlist/window_view_private.h"
 
 namespace {
@@ -82,6 +82,6 @@ void WindowView::_Private::_AddDistance() {
 
 void WindowView::_Private::_ActivateWindow(os::Message* pcMessage) {
   int64_t nPort = 0;
-  if (pcMessage->FindInt64("msg_port", &nPort, 0) != os::OK) return;
-  SendWindowRequest(Low32Signed(nPort), WINDOW_REQ_RAISE);
+  if (pcMessage->FindInt64(CLICK_FIELD_PORT, &nPort, 0) != os::OK) return;
+  os::SendWindowRequest(Low32Signed(nPort), os::WINDOW_REQUEST_RAISE);
 }

@@ -24,7 +24,7 @@ class WindowView : public os::View {
   // Deletes the masters; the row goes with the view tree.
   ~WindowView() override;
 
-  // MSG_ACTIVATE_WINDOW (a click): sends WINDOW_REQ_RAISE to the port in its "msg_port", nothing
+  // MSG_ACTIVATE_WINDOW (a click): sends os::WINDOW_REQUEST_RAISE to the port it carries, nothing
   // when the field is absent. Every other code goes to the inherited handling.
   void HandleMessage(os::Message* pcMessage) override;
   // Unlimited in both directions, whatever is asked.

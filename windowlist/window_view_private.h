@@ -19,7 +19,7 @@ class WindowView::_Private {
   void _CreateNewWindowView();
   // Adds a spacer of 0 to 10 pixels to the current root node.
   void _AddDistance();
-  // Sends WINDOW_REQ_RAISE to the port of a click message.
+  // Sends os::WINDOW_REQUEST_RAISE to the port of a click message.
   void _ActivateWindow(os::Message* pcMessage);
 
   // The masters, in order of registration; ids need not be unique, lookups take the first match.

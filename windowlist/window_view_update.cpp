@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/message.h"
+#include "platform/window_notification.h"
 #include "windowlist/icon_import.h"
 #include "windowlist/registry_messages.h"
-#include "windowlist/window_messages.h"
 #include "windowlist/window_view.h"
 #include "windowlist/window_view_private.h"
 
@@ -41,7 +41,7 @@ void ImportIconInto(WindowButton* pcMaster, int64_t nHandle) {
 void WindowView::UpdateWindowView(os::Message* pcMessage) {
   if (pcMessage == nullptr) return;
   os::String cID;
-  pcMessage->FindString("id", &cID, 0);
+  pcMessage->FindString(os::WINDOW_FIELD_ID, &cID, 0);
   const NotificationKind eKind = GetNotificationKind(*pcMessage);
 
   if (eKind == NotificationKind::Unregistration) {
@@ -56,13 +56,13 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   }
 
   os::String cTitle;
-  pcMessage->FindString("title", &cTitle, 0);
+  pcMessage->FindString(os::WINDOW_FIELD_TITLE, &cTitle, 0);
 
   WindowButton* pcMaster = nullptr;
   if (eKind == NotificationKind::Registration) {
     // Without "target" the window has no port: NO_WINDOW_PORT, under which requests reach nobody.
-    int64_t nTarget = NO_WINDOW_PORT;
-    pcMessage->FindInt64("target", &nTarget, 0);
+    int64_t nTarget = os::NO_WINDOW_PORT;
+    pcMessage->FindInt64(os::WINDOW_FIELD_TARGET, &nTarget, 0);
     auto pcNew = std::make_unique<WindowButton>(os::Rect(), "", cTitle,
                                                 MakeClickMessage(cID, nTarget).release(),
                                                 WINDOW_BUTTON_RESIZE_MASK, WINDOW_BUTTON_FLAGS);
@@ -81,14 +81,15 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   }
 
   int64_t nValue = 0;
-  if (pcMessage->FindInt64("icon_handle", &nValue, 0) == os::OK) ImportIconInto(pcMaster, nValue);
+  if (pcMessage->FindInt64(os::WINDOW_FIELD_ICON_HANDLE, &nValue, 0) == os::OK)
+    ImportIconInto(pcMaster, nValue);
   pcMaster->SetTitle(cTitle);
   pcMaster->SetID(cID);
-  if (pcMessage->FindInt64("desktop_mask", &nValue, 0) == os::OK) {
+  if (pcMessage->FindInt64(os::WINDOW_FIELD_DESKTOP_MASK, &nValue, 0) == os::OK) {
     pcMaster->SetDesktopMask(Low32(nValue));
   }
   bool bMinimized = false;
-  if (pcMessage->FindBool("minimized", &bMinimized, 0) == os::OK)
+  if (pcMessage->FindBool(os::WINDOW_FIELD_MINIMIZED, &bMinimized, 0) == os::OK)
     pcMaster->SetMinimized(bMinimized);
   m->_CreateNewWindowView();
 }

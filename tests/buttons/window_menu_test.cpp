@@ -19,7 +19,7 @@
 #include "core/message.h"
 #include "gui/menu.h"
 #include "gui/window.h"
-#include "windowlist/window_messages.h"
+#include "platform/window_requests.h"
 
 namespace {
 
@@ -28,6 +28,7 @@ using os::Rect;
 
 constexpr int kTimeoutMs = 5000;
 constexpr int kRunCode = 4711;  // asks the DockWindow to run its task on its loop
+constexpr int kClickCode = 0;   // the code of the message the button carries to its target
 // The dock window's frame on the 1024 x 768 screen, and the button's frame in it.
 constexpr Rect kDockFrame(100.0f, 50.0f, 399.0f, 89.0f);
 constexpr Rect kButtonFrame(10.0f, 5.0f, 130.0f, 33.0f);
@@ -56,7 +57,7 @@ class WindowMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     driver.Install();
-    auto* pcClick = new os::Message(MSG_ACTIVATE_WINDOW);
+    auto* pcClick = new os::Message(kClickCode);
     pcClick->AddString("id", "w1");
     pcButton = new WindowButton(kButtonFrame, "", "Editor", pcClick, WINDOW_BUTTON_RESIZE_MASK,
                                 WINDOW_BUTTON_FLAGS);
@@ -100,7 +101,7 @@ TEST_F(WindowMenuTest, ButtonOneClicksAndOpensNoMenu) {
   driver.Click(kOnButton, 1);
   ASSERT_TRUE(cView.Log().WaitFor(1, kTimeoutMs));
   driver.Sync();
-  EXPECT_EQ(cView.Log().Codes(), std::vector<int>{MSG_ACTIVATE_WINDOW});
+  EXPECT_EQ(cView.Log().Codes(), std::vector<int>{kClickCode});
   EXPECT_EQ(pcButton->GetMenu(), nullptr);
   EXPECT_EQ(driver.FindWindow(WINDOW_MENU_NAME), 0u);
   EXPECT_TRUE(cWindowPort.Codes().empty());
@@ -183,9 +184,9 @@ TEST_P(ChoiceTest, SendsExactlyOneRequestToTheWindowsPort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ChoiceTest,
-                         ::testing::Values(ChoiceCase{"Minimize", 0, WINDOW_REQ_MINIMIZE},
-                                           ChoiceCase{"Top", 1, WINDOW_REQ_RAISE},
-                                           ChoiceCase{"Close", 3, QUIT_REQUEST}),
+                         ::testing::Values(ChoiceCase{"Minimize", 0, os::WINDOW_REQUEST_MINIMIZE},
+                                           ChoiceCase{"Top", 1, os::WINDOW_REQUEST_RAISE},
+                                           ChoiceCase{"Close", 3, os::WINDOW_REQUEST_CLOSE}),
                          [](const auto& info) { return std::string(info.param.pzName); });
 
 // Messages of every code reaching the button: the commands send their request; all others send
@@ -195,16 +196,16 @@ TEST_F(WindowMenuTest, TurnsCommandsIntoRequestsAndNothingElse) {
   const struct {
     int nCode;
     std::vector<int> cRequests;
-  } asCases[] = {{MENU_MINIMIZE, {WINDOW_REQ_MINIMIZE}},
+  } asCases[] = {{MENU_MINIMIZE, {os::WINDOW_REQUEST_MINIMIZE}},
                  {1, {}},
-                 {MENU_TOP, {WINDOW_REQ_RAISE}},
+                 {MENU_TOP, {os::WINDOW_REQUEST_RAISE}},
                  {3, {}},
                  {4, {}},
-                 {MENU_CLOSE, {QUIT_REQUEST}},
+                 {MENU_CLOSE, {os::WINDOW_REQUEST_CLOSE}},
                  {6, {}},
                  {-1, {}},
                  {INT_MIN, {}},
-                 {WINDOW_REQ_RAISE, {}}};
+                 {os::WINDOW_REQUEST_RAISE, {}}};
   for (const auto& c : asCases) {
     SCOPED_TRACE(c.nCode);
     cWindowPort.Clear();
@@ -217,7 +218,7 @@ TEST_F(WindowMenuTest, TurnsCommandsIntoRequestsAndNothingElse) {
 }
 
 TEST_F(WindowMenuTest, AButtonWithoutAPortStillWorksAfterItsRequestWentNowhere) {
-  RunOnDock([&] { pcButton->SetMsgPort(NO_WINDOW_PORT); });
+  RunOnDock([&] { pcButton->SetMsgPort(os::NO_WINDOW_PORT); });
   os::NativeWindowId nPopup = OpenMenu(2);
   ASSERT_NE(nPopup, 0u);
   driver.Click(OnItem(nPopup, 3));
@@ -230,7 +231,7 @@ TEST_F(WindowMenuTest, AButtonWithoutAPortStillWorksAfterItsRequestWentNowhere) 
   driver.Click(OnItem(nPopup, 3));
   ASSERT_TRUE(cWindowPort.WaitFor(1, kTimeoutMs));
   driver.Sync();
-  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{QUIT_REQUEST});
+  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{os::WINDOW_REQUEST_CLOSE});
 }
 
 // The row is rebuilt while a menu is open: the button goes, and its menu with it. A choice made

@@ -6,14 +6,14 @@ namespace {
 
 Message Describe(const RegistryEntry& window, bool iconChanged) {
   Message m;
-  m.AddString("id", window.id);
-  m.AddString("title", window.title);
-  m.AddString("application", window.application);
-  m.AddInt64("target", window.target);
-  m.AddInt64("desktop_mask", window.desktopMask);
-  m.AddBool("minimized", window.minimized);
-  if (window.iconHandle >= 0) m.AddInt64("icon_handle", window.iconHandle);
-  m.AddBool("icon_changed", iconChanged);
+  m.AddString(WINDOW_FIELD_ID, window.id);
+  m.AddString(WINDOW_FIELD_TITLE, window.title);
+  m.AddString(WINDOW_FIELD_APPLICATION, window.application);
+  m.AddInt64(WINDOW_FIELD_TARGET, window.target);
+  m.AddInt64(WINDOW_FIELD_DESKTOP_MASK, window.desktopMask);
+  m.AddBool(WINDOW_FIELD_MINIMIZED, window.minimized);
+  if (window.iconHandle >= 0) m.AddInt64(WINDOW_FIELD_ICON_HANDLE, window.iconHandle);
+  m.AddBool(WINDOW_FIELD_ICON_CHANGED, iconChanged);
   if (window.active) m.AddBool(WINDOW_FIELD_ACTIVE, true);
   if (window.urgent) m.AddBool(WINDOW_FIELD_URGENT, true);
   return m;
@@ -24,7 +24,7 @@ Message Describe(const RegistryEntry& window, bool iconChanged) {
 Message MakeRegisteredNotification(const RegistryEntry& window) {
   // A newcomer's icon is new to every receiver.
   Message m = Describe(window, window.iconHandle >= 0);
-  m.AddBool("event_registered", true);
+  m.AddBool(WINDOW_FIELD_REGISTERED, true);
   return m;
 }
 
@@ -34,8 +34,8 @@ Message MakeUpdatedNotification(const RegistryEntry& window, bool iconChanged) {
 
 Message MakeUnregisteredNotification(const String& id) {
   Message m;
-  m.AddBool("event_unregistered", true);
-  m.AddString("id", id);
+  m.AddBool(WINDOW_FIELD_UNREGISTERED, true);
+  m.AddString(WINDOW_FIELD_ID, id);
   return m;
 }
 

@@ -1,41 +1,56 @@
 // The window registry's notifications: what a registry knows about a client window and the
-// messages it publishes under the remote event "os/Window/" when windows come, change and go.
+// messages it publishes under the remote event WINDOW_REGISTRY_EVENT when windows come, change
+// and go. Publishers (every backend's registry) and readers (a taskbar) name the fields by the
+// constants below. Each field holds one value.
 //
-// Fields of a notification (each with one value):
-//   "event_registered" bool    only in a registration (value true)
-//   "event_unregistered" bool  only in an unregistration (value true)
-//   "id" string                the window's key in the registry, in every notification
-//   "title", "application" string, "target" int64 (the window's message port),
-//   "desktop_mask" int64 (bit n: shown on desktop n), "minimized" bool, "icon_changed" bool
-//                              in registrations and updates
-//   "icon_handle" int64        in registrations and updates of a window that has an icon: the
-//                              handle of a shared os::Bitmap holding it
-//   "active" bool              in registrations and updates of the window that has the input
-//                              focus, as the window manager says (value true); absent otherwise.
-//                              At most one registered window is active at a time.
-//   "urgent" bool              in registrations and updates of a window that asks for the user's
-//                              attention (value true); absent otherwise
-//
-// The two state flags are sent only when true, so that a receiver that has never heard of them
-// sees exactly the notifications it always saw for a window that is neither active nor urgent.
+// The two state flags, "active" and "urgent", are sent only when true, so that a receiver that has
+// never heard of them sees exactly the notifications it always saw for a window that is neither
+// active nor urgent.
 #pragma once
 
 #include <cstdint>
 
 #include "core/message.h"
 #include "core/os_string.h"
+#include "platform/window_requests.h"
 
 namespace os {
 
+// The remote event under which the registry publishes.
 inline constexpr char WINDOW_REGISTRY_EVENT[] = "os/Window/";
+
+// bool, only in a registration (value true).
+inline constexpr char WINDOW_FIELD_REGISTERED[] = "event_registered";
+// bool, only in an unregistration (value true).
+inline constexpr char WINDOW_FIELD_UNREGISTERED[] = "event_unregistered";
+// string, the window's key in the registry, in every notification.
+inline constexpr char WINDOW_FIELD_ID[] = "id";
+// The fields below come in registrations and updates.
+// string, the window's title.
+inline constexpr char WINDOW_FIELD_TITLE[] = "title";
+// string, the name of the application that owns the window.
+inline constexpr char WINDOW_FIELD_APPLICATION[] = "application";
+// int64, the window's message port, which takes the requests of platform/window_requests.h.
+inline constexpr char WINDOW_FIELD_TARGET[] = "target";
+// int64, bit n set: the window is shown on desktop n.
+inline constexpr char WINDOW_FIELD_DESKTOP_MASK[] = "desktop_mask";
+// bool, whether the window is minimized.
+inline constexpr char WINDOW_FIELD_MINIMIZED[] = "minimized";
+// bool, whether the icon differs from the one the receiver last heard of.
+inline constexpr char WINDOW_FIELD_ICON_CHANGED[] = "icon_changed";
+// int64, only for a window that has an icon: the handle of a shared os::Bitmap holding it.
+inline constexpr char WINDOW_FIELD_ICON_HANDLE[] = "icon_handle";
+// bool, only for the window that has the input focus, as the window manager says (value true).
+// At most one registered window is active at a time.
 inline constexpr char WINDOW_FIELD_ACTIVE[] = "active";
+// bool, only for a window that asks for the user's attention (value true).
 inline constexpr char WINDOW_FIELD_URGENT[] = "urgent";
 
 struct RegistryEntry {
   String id;
   String title;
   String application;
-  int64_t target = -1;
+  int64_t target = NO_WINDOW_PORT;
   int64_t desktopMask = 1;
   bool minimized = false;
   int64_t iconHandle = -1;  // negative: the window has no icon

@@ -3,7 +3,7 @@
 
 #include "backends/x11/root_request.h"
 #include "backends/x11/x_connection.h"
-#include "core/codes.h"
+#include "platform/window_requests.h"
 
 namespace os::x11 {
 namespace {
@@ -27,7 +27,7 @@ void ClientRequests::Send(xcb_window_t window, int code) {
       type = m_atoms.WM_CHANGE_STATE;
       data = {ICONIC_STATE, 0, 0, 0, 0};
       break;
-    case M_QUIT:
+    case WINDOW_REQUEST_CLOSE:
       type = m_atoms._NET_CLOSE_WINDOW;
       data = {XCB_CURRENT_TIME, SOURCE_PAGER, 0, 0, 0};
       break;

@@ -1,9 +1,10 @@
-// ClientRequests: the window requests that the ports of client windows take, turned into the
-// EWMH and ICCCM client messages a window manager carries out:
-//   WINDOW_REQUEST_RAISE (20023)     -> _NET_ACTIVE_WINDOW, source indication 2 (a pager or
-//                                       taskbar, which window managers obey), current time
-//   WINDOW_REQUEST_MINIMIZE (20024)  -> WM_CHANGE_STATE IconicState
-//   M_QUIT (10000030)                -> _NET_CLOSE_WINDOW, source indication 2
+// ClientRequests: the window requests that the ports of client windows take
+// (platform/window_requests.h), turned into the EWMH and ICCCM client messages a window manager
+// carries out:
+//   WINDOW_REQUEST_RAISE     -> _NET_ACTIVE_WINDOW, source indication 2 (a pager or taskbar,
+//                               which window managers obey), current time
+//   WINDOW_REQUEST_MINIMIZE  -> WM_CHANGE_STATE IconicState
+//   WINDOW_REQUEST_CLOSE     -> _NET_CLOSE_WINDOW, source indication 2
 // Other codes are ignored. Shared by every client port of a display; Send runs on the sender's
 // thread, sends and flushes under the connection's lock and never waits for a reply.
 #pragma once
@@ -17,9 +18,6 @@
 namespace os::x11 {
 
 class XConnection;
-
-inline constexpr int WINDOW_REQUEST_RAISE = 20023;
-inline constexpr int WINDOW_REQUEST_MINIMIZE = 20024;
 
 class ClientRequests {
  public:

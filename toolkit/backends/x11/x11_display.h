@@ -25,14 +25,14 @@
 // _TARVO_SYNC_DONE to the asker's window: data32[0] = the cookie, data32[1] = 1 when the loopers
 // drained, 0 when that timed out.
 //
-// Window registry: the display publishes "os/Window/" notifications (platform/remote_events.h)
-// for the client windows a taskbar lists, bridged from the window manager's _NET_CLIENT_LIST
-// and the clients' EWMH and ICCCM properties (client_registry.h says which and how). Each
-// listed client has a port of its own, its notifications' "target": 20023 sent there asks the
-// window manager to activate the window, 20024 to iconify it, 10000030 (M_QUIT) to close it
-// (client_requests.h). Icons travel as shared bitmaps ("icon_handle"), valid until the client's
-// icon changes again or the client goes. Registrations made before anyone monitored the event
-// are published again when a (non-popup) window of the display is shown.
+// Window registry: the display publishes the registry's notifications
+// (platform/window_notification.h) for the client windows a taskbar lists, bridged from the
+// window manager's _NET_CLIENT_LIST and the clients' EWMH and ICCCM properties (client_registry.h
+// says which and how). Each listed client has a port of its own, its notifications' "target",
+// which takes the window requests of platform/window_requests.h and passes them on to the window
+// manager (client_requests.h). Icons travel as shared bitmaps ("icon_handle"), valid until the
+// client's icon changes again or the client goes. Registrations made before anyone monitored the
+// event are published again when a (non-popup) window of the display is shown.
 //
 // Failures: the constructor throws os::errno_exception "cannot open X display '<name>': <why>".
 // A connection that breaks later ends the process with one line on stderr,
