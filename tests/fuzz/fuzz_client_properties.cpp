@@ -1,6 +1,7 @@
 // Fuzzer for the X11 backend's parsers of client window properties: the choice of an icon from
-// _NET_WM_ICON and its conversion into a shared bitmap, the decoding of title text, and the
-// decoding of WM_HINTS icon pixmaps and masks from image bytes in any layout a server may report.
+// _NET_WM_ICON and its conversion into a shared bitmap, the decoding of title text (shared by every
+// backend), and the decoding of WM_HINTS icon pixmaps and masks from image bytes in any layout a
+// server may report.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/registry/shared_icon.h"
+#include "backends/registry/window_text.h"
 #include "backends/x11/atoms.h"
 #include "backends/x11/client_icon.h"
 #include "backends/x11/client_text.h"
 #include "backends/x11/pixmap_icon.h"
-#include "backends/x11/shared_icon.h"
 #include "images/bitmap.h"
 
 namespace {
@@ -53,7 +55,7 @@ bool IsCleanUtf8(std::string_view cText) {
 }
 
 void CheckText(const std::string& cText) {
-  if (cText.size() > os::x11::MAX_TEXT_BYTES || !IsCleanUtf8(cText)) std::abort();
+  if (cText.size() > os::registry::MAX_TEXT_BYTES || !IsCleanUtf8(cText)) std::abort();
 }
 
 // Arbitrary numbers for the three text types; the parsers only compare them.
@@ -66,8 +68,8 @@ os::x11::Atoms TextAtoms() {
 }
 
 void FuzzText(std::string_view cBytes) {
-  CheckText(os::x11::utf8_text(cBytes));
-  CheckText(os::x11::latin1_text(cBytes));
+  CheckText(os::registry::utf8_text(cBytes));
+  CheckText(os::registry::latin1_text(cBytes));
   CheckText(os::x11::compound_text(cBytes));
   static const os::x11::Atoms s_cAtoms = TextAtoms();
   for (xcb_atom_t nType : {s_cAtoms.UTF8_STRING, s_cAtoms.STRING, s_cAtoms.COMPOUND_TEXT}) {
@@ -90,7 +92,7 @@ void FuzzIcon(const uint8_t* pData, size_t nSize) {
       cIcon->pixels.size() != size_t(cIcon->width) * size_t(cIcon->height)) {
     std::abort();
   }
-  const os::x11::SharedIcon cShared(*cIcon);
+  const os::registry::SharedIcon cShared(*cIcon);
   const os::Bitmap cBitmap(cShared.Handle());
   if (!(cBitmap.GetSize() == os::IPoint(cIcon->width, cIcon->height))) std::abort();
   const size_t nRowBytes = size_t(cIcon->width) * sizeof(uint32_t);

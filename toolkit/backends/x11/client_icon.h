@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "backends/registry/window_icon.h"
+
 namespace os::x11 {
 
 // _NET_WM_ICON is read up to this many 32-bit items (1 MiB); records beyond are not seen.
@@ -14,17 +16,10 @@ inline constexpr uint32_t MAX_ICON_ITEMS = 256 * 1024;
 // Records with a side longer than this are passed over: no toolkit bitmap could hold them and
 // no taskbar needs them.
 inline constexpr uint32_t MAX_ICON_SIDE = 4096;
-// The size the dock shows icons at; the icon chosen is the smallest at least this large.
-inline constexpr uint32_t WANTED_ICON_SIDE = 24;
 
-struct Icon {
-  int width = 0;
-  int height = 0;
-  // Rows top to bottom, one non-premultiplied 0xAARRGGBB word a pixel, as the client gave them.
-  std::vector<uint32_t> pixels;
-
-  bool operator==(const Icon&) const = default;
-};
+// Icons and the side wanted of them are the same for every backend.
+using registry::Icon;
+using registry::WANTED_ICON_SIDE;
 
 // Reads the records in order and stops at the first whose length runs past the data (the rest
 // cannot be framed any more); records of an empty or oversized side are skipped. Of the records

@@ -1,13 +1,14 @@
 // The table of followed client properties and the rule for each.
 #include "backends/x11/client_properties.h"
 
+#include "backends/registry/window_text.h"
 #include "backends/x11/client_text.h"
 #include "backends/x11/properties.h"
 
 namespace os::x11 {
 namespace {
 
-constexpr uint32_t TEXT_ITEMS = MAX_TEXT_BYTES / 4;
+constexpr uint32_t TEXT_ITEMS = registry::MAX_TEXT_BYTES / 4;
 // A client naming more types or states than this is cut there; real ones name a handful.
 constexpr uint32_t MAX_ATOMS = 64;
 // ICCCM WM_HINTS: flags, input, initial_state, icon_pixmap, icon_window, icon_x, icon_y,
@@ -22,7 +23,7 @@ constexpr uint32_t ICONIC_STATE = 3;
 
 void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
   const std::optional<std::string> bytes = read.Bytes();
-  p.netName = bytes ? std::optional(utf8_text(*bytes)) : std::nullopt;
+  p.netName = bytes ? std::optional(registry::utf8_text(*bytes)) : std::nullopt;
 }
 
 void apply_wm_name(const Atoms& atoms, PropertyRead& read, ClientProperties& p) {
@@ -35,7 +36,8 @@ void apply_class(const Atoms&, PropertyRead& read, ClientProperties& p) {
   // Two NUL-terminated strings, instance and class; the class names the application.
   const std::string bytes = read.Bytes().value_or("");
   const size_t end = bytes.find('\0');
-  p.application = end == std::string::npos ? std::string() : latin1_text(bytes.substr(end + 1));
+  p.application =
+      end == std::string::npos ? std::string() : registry::latin1_text(bytes.substr(end + 1));
 }
 
 void apply_desktop(const Atoms&, PropertyRead& read, ClientProperties& p) {

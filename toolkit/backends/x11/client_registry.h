@@ -37,13 +37,13 @@
 #include <optional>
 #include <vector>
 
+#include "backends/registry/window_icon.h"
 #include "backends/x11/atoms.h"
 
 namespace os::x11 {
 
 class ClientRequests;
 class DesktopState;
-struct Icon;
 class XConnection;
 
 class ClientRegistry {
@@ -83,7 +83,8 @@ class ClientRegistry {
   // Reads the icon pixmap that the client's hints name, unless those ids were read already or a
   // read is in flight.
   void ReadIconPixmap(xcb_window_t window, Client& client);
-  void IconPixmapRead(xcb_window_t window, uint64_t serial, std::shared_ptr<const Icon> icon);
+  void IconPixmapRead(xcb_window_t window, uint64_t serial,
+                      std::shared_ptr<const registry::Icon> icon);
   void Publish(xcb_window_t window, Client& client);
 
   XConnection& m_x;

@@ -7,18 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "backends/registry/listed_window.h"
 #include "backends/x11/atoms.h"
 #include "backends/x11/client_properties.h"
 
 namespace os::x11 {
 
-struct ClientView {
+struct ClientView : registry::WindowView {
   bool listed = false;
-  std::string title;
-  std::string application;
-  int64_t desktopMask = 0;
-  bool minimized = false;
-  std::shared_ptr<const Icon> icon;
 };
 
 // The rules:

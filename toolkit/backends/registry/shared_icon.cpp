@@ -1,12 +1,12 @@
 // A client's icon converted into a shared bitmap.
-#include "backends/x11/shared_icon.h"
+#include "backends/registry/shared_icon.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "core/status.h"
 
-namespace os::x11 {
+namespace os::registry {
 namespace {
 
 const Icon& checked(const Icon& icon) {
@@ -22,7 +22,7 @@ const Icon& checked(const Icon& icon) {
 SharedIcon::SharedIcon(const Icon& icon)
     : m_bitmap(
           std::make_unique<Bitmap>(checked(icon).width, icon.height, CS_RGBA32, BITMAP_SHARED)) {
-  // _NET_WM_ICON's ARGB words have the bitmap's own pixel layout; rows may be padded.
+  // The icon's words have the bitmap's own pixel layout; rows may be padded.
   uint8_t* raster = m_bitmap->LockRaster();
   const size_t rowBytes = size_t(icon.width) * sizeof(uint32_t);
   for (int y = 0; y < icon.height; ++y) {
@@ -36,4 +36,4 @@ SharedIcon::~SharedIcon() {
   Bitmap::Unshare(m_bitmap->GetHandle());
 }
 
-}  // namespace os::x11
+}  // namespace os::registry

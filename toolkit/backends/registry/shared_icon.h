@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "backends/x11/client_icon.h"
+#include "backends/registry/window_icon.h"
 #include "images/bitmap.h"
 
-namespace os::x11 {
+namespace os::registry {
 
 class SharedIcon {
  public:
@@ -27,4 +27,4 @@ class SharedIcon {
   std::unique_ptr<Bitmap> m_bitmap;
 };
 
-}  // namespace os::x11
+}  // namespace os::registry

@@ -1,0 +1,67 @@
+// ListedWindow: a foreign window while a backend's window registry lists it. It remembers what it
+// last published and publishes the "os/Window/" notifications (platform/window_notification.h)
+// that tell others about it: a registration when it is made, an update when the title, desktop
+// mask, minimized, active or urgent state or the icon changed, an unregistration at the end. The
+// icon goes out as the handle of a shared bitmap that it owns, sent only when the icon is new or
+// changed.
+//
+// A registration that reached no monitor (a program subscribes to the registry while it builds
+// its first window, which may be after the backend saw the window) is not taken as heard:
+// Reannounce registers the window again, with what it shows by then, and no update or
+// unregistration goes out about it before, since a receiver would not know the window.
+//
+// Threads: not thread-safe; a backend calls it from the one thread that follows its windows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backends/registry/shared_icon.h"
+#include "backends/registry/window_icon.h"
+#include "platform/window_notification.h"
+
+namespace os::registry {
+
+// What the registry shows of a window.
+struct WindowView {
+  std::string title;
+  std::string application;
+  int64_t desktopMask = 0;
+  bool minimized = false;
+  bool active = false;               // the window has the input focus
+  bool urgent = false;               // the window asks for attention
+  std::shared_ptr<const Icon> icon;  // null: the window has no icon
+};
+
+class ListedWindow {
+ public:
+  // Publishes the registration of the window with key `id` whose requests go to `port` (a port
+  // that the caller owns and keeps open while the window is listed).
+  ListedWindow(const String& id, int port, const WindowView& view);
+  // Withdraws the icon's handle; publishes nothing.
+  ~ListedWindow();
+  ListedWindow(const ListedWindow&) = delete;
+  ListedWindow& operator=(const ListedWindow&) = delete;
+
+  // Publishes an update when what the window shows changed (once the registration was heard).
+  // An icon that goes away is replaced by a transparent one, so that no stale icon stays on
+  // show. The application is taken along, but a change of it alone is not announced.
+  void Show(const WindowView& view);
+  // Publishes the registration again if it reached no monitor before.
+  void Reannounce();
+  // Publishes the unregistration, if the registration was heard.
+  void Unregister();
+
+ private:
+  // True when the icon differs from the one shown; replaces the shared bitmap then.
+  bool TakeIcon(const std::shared_ptr<const Icon>& icon);
+  void Register();
+
+  RegistryEntry m_entry;
+  std::shared_ptr<const Icon> m_iconShown;
+  std::unique_ptr<SharedIcon> m_bitmap;
+  bool m_heard = false;
+};
+
+}  // namespace os::registry
