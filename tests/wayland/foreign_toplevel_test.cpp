@@ -15,6 +15,7 @@
 #include "backends/wayland/toplevel_list.h"
 #include "core/messenger.h"
 #include "images/bitmap.h"
+#include "platform/window_notification.h"
 #include "registry_watch.h"
 
 namespace {
@@ -74,17 +75,17 @@ TEST_F(ForeignToplevelTest, FirstDonePublishesTheWholeRegistration) {
   const std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
   const Message& m = got[0];
-  EXPECT_EQ(BoolField(m, "event_registered"), true);
-  EXPECT_EQ(StringField(m, "id"), "wl-7");
-  EXPECT_EQ(StringField(m, "title"), "Terminal");
-  EXPECT_EQ(StringField(m, "application"), "foot");
-  EXPECT_EQ(Int64Field(m, "target"), toplevel.Port());
-  EXPECT_EQ(Int64Field(m, "desktop_mask"), os::wayland::ONE_DESKTOP_MASK);
-  EXPECT_EQ(BoolField(m, "minimized"), false);
-  EXPECT_EQ(Int64Field(m, "icon_handle"), std::nullopt);
-  EXPECT_EQ(BoolField(m, "icon_changed"), false);
-  EXPECT_EQ(BoolField(m, "active"), std::nullopt);
-  EXPECT_EQ(BoolField(m, "urgent"), std::nullopt);
+  EXPECT_EQ(BoolField(m, os::WINDOW_FIELD_REGISTERED), true);
+  EXPECT_EQ(StringField(m, os::WINDOW_FIELD_ID), "wl-7");
+  EXPECT_EQ(StringField(m, os::WINDOW_FIELD_TITLE), "Terminal");
+  EXPECT_EQ(StringField(m, os::WINDOW_FIELD_APPLICATION), "foot");
+  EXPECT_EQ(Int64Field(m, os::WINDOW_FIELD_TARGET), toplevel.Port());
+  EXPECT_EQ(Int64Field(m, os::WINDOW_FIELD_DESKTOP_MASK), os::wayland::ONE_DESKTOP_MASK);
+  EXPECT_EQ(BoolField(m, os::WINDOW_FIELD_MINIMIZED), false);
+  EXPECT_EQ(Int64Field(m, os::WINDOW_FIELD_ICON_HANDLE), std::nullopt);
+  EXPECT_EQ(BoolField(m, os::WINDOW_FIELD_ICON_CHANGED), false);
+  EXPECT_EQ(BoolField(m, os::WINDOW_FIELD_ACTIVE), std::nullopt);
+  EXPECT_EQ(BoolField(m, os::WINDOW_FIELD_URGENT), std::nullopt);
   EXPECT_TRUE(toplevel.Listed());
 }
 
@@ -99,9 +100,9 @@ TEST_F(ForeignToplevelTest, ChangesWaitForTheirDone) {
   toplevel.Done();
   const std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "event_registered"), std::nullopt);
-  EXPECT_EQ(StringField(got[0], "title"), "two");
-  EXPECT_EQ(BoolField(got[0], "minimized"), true);
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_REGISTERED), std::nullopt);
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_TITLE), "two");
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_MINIMIZED), true);
 }
 
 TEST_F(ForeignToplevelTest, DoneWithoutChangeStaysQuiet) {
@@ -126,8 +127,8 @@ TEST_F(ForeignToplevelTest, EventsOfOneBatchKeepTheLastValue) {
   toplevel.Done();
   const std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(StringField(got[0], "title"), "second");
-  EXPECT_EQ(BoolField(got[0], "minimized"), false);
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_TITLE), "second");
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_MINIMIZED), false);
 }
 
 TEST_F(ForeignToplevelTest, ClosedBeforeTheFirstDonePublishesNothing) {
@@ -151,9 +152,9 @@ TEST_F(ForeignToplevelTest, ClosedUnregistersAndEndsTheToplevel) {
   toplevel.Closed();
   const std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u) << "one unregistration, and nothing after it";
-  EXPECT_EQ(BoolField(got[0], "event_unregistered"), true);
-  EXPECT_EQ(StringField(got[0], "id"), "wl-7");
-  EXPECT_EQ(StringField(got[0], "title"), std::nullopt);
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_UNREGISTERED), true);
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_ID), "wl-7");
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_TITLE), std::nullopt);
   EXPECT_FALSE(toplevel.Listed());
 }
 
@@ -198,8 +199,9 @@ TEST_F(ForeignToplevelTest, StatesFromTheArray) {
     t.Done();
     const std::vector<Message> got = watch.Take();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(BoolField(got[0], "minimized"), c.minimized);
-    EXPECT_EQ(BoolField(got[0], "active"), c.active ? std::optional(true) : std::nullopt);
+    EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_MINIMIZED), c.minimized);
+    EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_ACTIVE),
+              c.active ? std::optional(true) : std::nullopt);
   }
 }
 
@@ -212,8 +214,8 @@ TEST_F(ForeignToplevelTest, StateLeftOutOfALaterArrayIsCleared) {
   toplevel.Done();
   const std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "minimized"), false);
-  EXPECT_EQ(BoolField(got[0], "active"), true);
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_MINIMIZED), false);
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_ACTIVE), true);
 }
 
 struct TextCase {
@@ -246,8 +248,8 @@ TEST_F(ForeignToplevelTest, HostileTitlesAndAppIdsBecomeSafeText) {
     t.Done();
     const std::vector<Message> got = watch.Take();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(StringField(got[0], "title"), c.text);
-    EXPECT_EQ(StringField(got[0], "application"), c.text);
+    EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_TITLE), c.text);
+    EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_APPLICATION), c.text);
   }
 }
 
@@ -258,7 +260,7 @@ TEST_F(ForeignToplevelTest, LongTitleIsCutAtACharacterBoundary) {
   toplevel.Done();
   const std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  const std::string shown = StringField(got[0], "title").value_or("");
+  const std::string shown = StringField(got[0], os::WINDOW_FIELD_TITLE).value_or("");
   EXPECT_EQ(shown.size(), os::registry::MAX_TEXT_BYTES - 1);
   EXPECT_EQ(shown, ("x" + title).substr(0, os::registry::MAX_TEXT_BYTES - 1));
 }
@@ -270,8 +272,8 @@ TEST_F(ForeignToplevelTest, IconFromTheAppIdAndItsChanges) {
   toplevel.Done();
   std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "icon_changed"), true);
-  const std::optional<int64_t> first = Int64Field(got[0], "icon_handle");
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_ICON_CHANGED), true);
+  const std::optional<int64_t> first = Int64Field(got[0], os::WINDOW_FIELD_ICON_HANDLE);
   ASSERT_TRUE(first);
   {
     const os::Bitmap bitmap(static_cast<int>(*first));
@@ -285,24 +287,24 @@ TEST_F(ForeignToplevelTest, IconFromTheAppIdAndItsChanges) {
   toplevel.Done();
   got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "icon_changed"), false);
-  EXPECT_EQ(Int64Field(got[0], "icon_handle"), std::nullopt);
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_ICON_CHANGED), false);
+  EXPECT_EQ(Int64Field(got[0], os::WINDOW_FIELD_ICON_HANDLE), std::nullopt);
 
   toplevel.AppId("viewer");
   toplevel.Done();
   got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "icon_changed"), true);
-  ASSERT_TRUE(Int64Field(got[0], "icon_handle"));
-  EXPECT_NE(Int64Field(got[0], "icon_handle"), first);
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_ICON_CHANGED), true);
+  ASSERT_TRUE(Int64Field(got[0], os::WINDOW_FIELD_ICON_HANDLE));
+  EXPECT_NE(Int64Field(got[0], os::WINDOW_FIELD_ICON_HANDLE), first);
 
   // An app_id without an icon: a transparent one replaces the last, so none stays on show.
   toplevel.AppId("unknown");
   toplevel.Done();
   got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "icon_changed"), true);
-  const std::optional<int64_t> blank = Int64Field(got[0], "icon_handle");
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_ICON_CHANGED), true);
+  const std::optional<int64_t> blank = Int64Field(got[0], os::WINDOW_FIELD_ICON_HANDLE);
   ASSERT_TRUE(blank);
   const os::Bitmap bitmap(static_cast<int>(*blank));
   const auto* raster = reinterpret_cast<const uint32_t*>(bitmap.LockRaster());
@@ -331,8 +333,8 @@ TEST(ForeignToplevelReannounce, RegistrationThatReachedNobodyIsPublishedAgain) {
   toplevel.Reannounce();
   std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(BoolField(got[0], "event_registered"), true);
-  EXPECT_EQ(StringField(got[0], "title"), "changed while unheard");
+  EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_REGISTERED), true);
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_TITLE), "changed while unheard");
   toplevel.Reannounce();
   EXPECT_TRUE(watch.Take().empty()) << "a heard registration is not repeated";
 }
@@ -349,14 +351,14 @@ TEST(ToplevelListTest, NamesEachToplevelOnceAndKeepsTheirOrder) {
   list.Reannounce();
   std::vector<Message> got = watch.Take();
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(StringField(got[0], "id"), "wl-1");
-  EXPECT_EQ(StringField(got[1], "id"), "wl-3");
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_ID), "wl-1");
+  EXPECT_EQ(StringField(got[1], os::WINDOW_FIELD_ID), "wl-3");
 
   ForeignToplevel& d = list.Add(std::make_shared<CodeSink>());
   d.Done();
   got = watch.Take();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(StringField(got[0], "id"), "wl-4") << "ids are never reused";
+  EXPECT_EQ(StringField(got[0], os::WINDOW_FIELD_ID), "wl-4") << "ids are never reused";
 
   std::vector<int> ports;
   list.ForEach([&](ForeignToplevel& t) { ports.push_back(t.Port()); });
