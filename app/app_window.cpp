@@ -19,10 +19,13 @@
 
 namespace {
 
-constexpr int ACTIVE_DESKTOP_NUMBER = 9999;
 constexpr int DOCK_HEIGHT = 31;
-constexpr uint32_t WINDOW_FLAGS = 0x80;               // a dock strip
-constexpr uint32_t WINDOW_DESKTOP_MASK = 0xFFFFFFFF;  // on every desktop
+// The dock's children keep their place at the top left; the layout gives them their frames.
+constexpr uint32_t CHILD_RESIZE_MASK = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP;
+constexpr uint32_t DESKTOP_BUTTON_FLAGS =
+    os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT;
+constexpr uint32_t SEPARATOR_FLAGS =
+    os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK;
 
 }  // namespace
 
@@ -35,7 +38,7 @@ class AppWindow::_Private {
     } catch (...) {
       // Without a registrar the dock still works; nothing reads the manager afterwards.
     }
-    pcDesktop = new os::Desktop(ACTIVE_DESKTOP_NUMBER);
+    pcDesktop = new os::Desktop(os::ACTIVE_DESKTOP);
   }
 
   // The dock owns its desktop handle, event and registrar reference; they go with the window.
@@ -63,22 +66,24 @@ class AppWindow::_Private {
 };
 
 AppWindow::AppWindow()
-    : os::Window(os::Rect(), "tarvo_win", "Tarvo", WINDOW_FLAGS, WINDOW_DESKTOP_MASK) {
+    : os::Window(os::Rect(), "tarvo_win", "Tarvo", os::WND_DOCK, os::ALL_DESKTOPS) {
   m = new _Private();
   try {
     os::HLayoutNode* pcRootNode = new os::HLayoutNode("pcRootNode", 1.0f, nullptr, nullptr);
     // The background is made with the bounds the window has before it is placed; it follows every
     // later change of the frame by its resize mask.
-    DockView* pcRootView = new DockView(GetBounds(), "pcRootView", pcRootNode, 0xF, 0x4);
+    DockView* pcRootView =
+        new DockView(GetBounds(), "pcRootView", pcRootNode, os::CF_FOLLOW_ALL, os::VF_TRANSPARENT);
     AddChild(pcRootView, false);
 
     std::unique_ptr<os::Message> pcMinimizeAll(new os::Message(MSG_MINIMIZE_ALL));
     os::BitmapImage* pcIcon = LoadImage("desktop.png");
     // Held here until the layout takes them, so that a failure on the way releases them.
-    std::unique_ptr<os::ImageButton> pcDesktopButton(
-        new os::ImageButton(os::Rect(), "desktop_button", "", pcMinimizeAll.release(), pcIcon, 4,
-                            false, false, false, 0x5, 0x7));
-    std::unique_ptr<os::Separator> pcSeparator(new os::Separator(os::Rect(), "", 1, 0x5, 0x17));
+    std::unique_ptr<os::ImageButton> pcDesktopButton(new os::ImageButton(
+        os::Rect(), "desktop_button", "", pcMinimizeAll.release(), pcIcon, os::IB_TEXT_BOTTOM,
+        false, false, false, CHILD_RESIZE_MASK, DESKTOP_BUTTON_FLAGS));
+    std::unique_ptr<os::Separator> pcSeparator(new os::Separator(
+        os::Rect(), "", os::SEPARATOR_VERTICAL, CHILD_RESIZE_MASK, SEPARATOR_FLAGS));
     std::unique_ptr<WindowView> pcWindowView(new WindowView());
 
     pcRootNode->AddChild(m->pcDesktopButton = pcDesktopButton.release(), 0.0f);
@@ -108,7 +113,7 @@ int AppWindow::GetDesktop() {
 
 void AppWindow::DesktopActivated(int /*nDesktop*/, bool /*bActive*/) {
   if (m->pcDesktop != nullptr) delete m->pcDesktop;
-  m->pcDesktop = new os::Desktop(ACTIVE_DESKTOP_NUMBER);
+  m->pcDesktop = new os::Desktop(os::ACTIVE_DESKTOP);
   SetFrame(m->_GetDockFrame(), true);
   m->pcWindowView->UpdateWindowView();
 }

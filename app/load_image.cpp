@@ -13,7 +13,7 @@ os::BitmapImage* LoadImage(const os::String& cName) {
   std::unique_ptr<os::Resources> pcResources(new os::Resources(pcFile.get()));
   std::unique_ptr<os::StreamableIO> pcStream(pcResources->GetResourceStream(cName));
   // Without a stream the image is built empty: the desktop button then shows nothing.
-  os::BitmapImage* pcImage = new os::BitmapImage(pcStream.get(), 2);
+  os::BitmapImage* pcImage = new os::BitmapImage(pcStream.get(), os::IMAGE_DEFAULT);
   // The stream, then the resources object, then the file (which closes it) are released here.
   pcStream.reset();
   pcResources.reset();

@@ -42,12 +42,12 @@ DockView::~DockView() = default;
 
 void DockView::Paint(const os::Rect& cUpdateRect) {
   const os::Color32_s sStart(255, 0, 0, 255);
-  const os::Color32_s sColour4 = os::get_default_color(4);
-  const os::Color32_s sColour2 = os::get_default_color(2);
-  const os::Color32_s sEnd = BlendColours(sColour2, sColour4, 0.5f);
+  const os::Color32_s sBorder = os::get_default_color(os::COLOR_INACTIVE_WINDOW_BORDER);
+  const os::Color32_s sShadow = os::get_default_color(os::COLOR_SHADOW);
+  const os::Color32_s sEnd = BlendColours(sShadow, sBorder, 0.5f);
   const os::Color32_s sStep = GradientStep(sStart, sEnd);
 
-  SetFgColor(Tint(os::get_default_color(2), 0.5f));
+  SetFgColor(Tint(sShadow, 0.5f));
 
   os::Rect cBounds = GetBounds();
   if (cUpdateRect.DoIntersect(os::Rect(0.0f, LINE_ROW, cBounds.right, LINE_ROW))) {

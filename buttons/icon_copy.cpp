@@ -5,11 +5,13 @@
 
 std::unique_ptr<os::BitmapImage> CopyIcon(const os::Bitmap* pcBitmap, os::color_space eSpace) {
   auto pcCopy = std::make_unique<os::BitmapImage>(os::IMAGE_DEFAULT);
-  const bool bPlainBlock = pcBitmap != nullptr &&
-                           pcBitmap->GetSize() == os::IPoint(ICON_SIZE, ICON_SIZE) &&
-                           pcBitmap->GetBytesPerRow() == ICON_SIZE * int(sizeof(uint32_t));
+  const bool bPlainBlock =
+      pcBitmap != nullptr &&
+      pcBitmap->GetSize() == os::IPoint(os::WINDOW_ICON_SIDE, os::WINDOW_ICON_SIDE) &&
+      pcBitmap->GetBytesPerRow() == os::WINDOW_ICON_SIDE * int(sizeof(uint32_t));
   if (bPlainBlock) {
-    pcCopy->SetBitmapData(pcBitmap->LockRaster(), os::IPoint(ICON_SIZE, ICON_SIZE), eSpace,
+    pcCopy->SetBitmapData(pcBitmap->LockRaster(),
+                          os::IPoint(os::WINDOW_ICON_SIDE, os::WINDOW_ICON_SIDE), eSpace,
                           os::IMAGE_DEFAULT);
   }
   return pcCopy;

@@ -18,10 +18,10 @@ class Menu;
 class Message;
 }  // namespace os
 
-// The resize mask (follow left and top: 5) and the flags (7) with which every window button is
-// made.
-inline constexpr uint32_t WINDOW_BUTTON_RESIZE_MASK = 5;
-inline constexpr uint32_t WINDOW_BUTTON_FLAGS = 7;
+// The resize mask and the flags with which every window button is made.
+inline constexpr uint32_t WINDOW_BUTTON_RESIZE_MASK = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP;
+inline constexpr uint32_t WINDOW_BUTTON_FLAGS =
+    os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT;
 
 class WindowButton : public os::Button {
  public:
@@ -35,7 +35,8 @@ class WindowButton : public os::Button {
   // The commands of the context menu's items: MENU_MINIMIZE, MENU_TOP and MENU_CLOSE
   // (buttons/window_menu.h) send os::WINDOW_REQUEST_MINIMIZE, os::WINDOW_REQUEST_RAISE and
   // os::WINDOW_REQUEST_CLOSE to the window's port, whatever port the button holds, and ignore
-  // the result. Codes 1, 3 and 4 are dropped; every other code goes to os::Handler::HandleMessage.
+  // the result. The spare codes between them are dropped; every other code goes to
+  // os::Handler::HandleMessage.
   void HandleMessage(os::Message* pcMessage) override;
 
   // Paints the whole button in the dock's look, whatever the update area: an outline when it has

@@ -7,7 +7,7 @@
 #include "platform/window_requests.h"
 
 void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
-  if (nButton == 1) {
+  if (nButton == os::MOUSE_BUTTON_LEFT) {
     os::Button::MouseDown(cPosition, nButton);
     return;
   }
@@ -34,9 +34,9 @@ void WindowButton::HandleMessage(os::Message* pcMessage) {
     case MENU_CLOSE:
       os::SendWindowRequest(m->nMsgPort, os::WINDOW_REQUEST_CLOSE);
       break;
-    case 1:
-    case 3:
-    case 4:
+    case MENU_SPARE_1:
+    case MENU_SPARE_3:
+    case MENU_SPARE_4:
       // Codes between the commands are taken and dropped, not handed on.
       break;
     default:

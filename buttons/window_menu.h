@@ -4,14 +4,21 @@
 #include <cstdint>
 
 #include "gui/menu_item.h"
+#include "gui/view.h"
 
 // Codes of the messages that the menu's items send to their button.
 inline constexpr int MENU_MINIMIZE = 0;
 inline constexpr int MENU_TOP = 2;
 inline constexpr int MENU_CLOSE = 5;
+// The codes between the commands, which no item sends: the button takes them and drops them.
+inline constexpr int MENU_SPARE_1 = 1;
+inline constexpr int MENU_SPARE_3 = 3;
+inline constexpr int MENU_SPARE_4 = 4;
 
-// The view name, layout, resize mask (7) and flags (23) with which every window menu is made.
+// The view name, layout, resize mask and flags with which every window menu is made.
 inline constexpr const char* WINDOW_MENU_NAME = "windowmenu";
 inline constexpr os::MenuLayout_e WINDOW_MENU_LAYOUT = os::ITEMS_IN_COLUMN;
-inline constexpr uint32_t WINDOW_MENU_RESIZE_MASK = 7;
-inline constexpr uint32_t WINDOW_MENU_FLAGS = 23;
+inline constexpr uint32_t WINDOW_MENU_RESIZE_MASK =
+    os::CF_FOLLOW_LEFT | os::CF_FOLLOW_RIGHT | os::CF_FOLLOW_TOP;
+inline constexpr uint32_t WINDOW_MENU_FLAGS =
+    os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK;

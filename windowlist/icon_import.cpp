@@ -6,6 +6,7 @@
 #include "buttons/icon_copy.h"
 #include "core/status.h"
 #include "images/bitmap.h"
+#include "platform/window_notification.h"
 
 std::unique_ptr<os::BitmapImage> ImportIcon(int nHandle) {
   const os::Bitmap cBitmap(nHandle);
@@ -24,7 +25,7 @@ std::unique_ptr<os::BitmapImage> ImportIcon(int nHandle) {
       os::OK) {
     throw os::errno_exception("icon bitmap cannot be copied");
   }
-  const os::Point cIconSize(ICON_SIZE, ICON_SIZE);
+  const os::Point cIconSize(os::WINDOW_ICON_SIDE, os::WINDOW_ICON_SIDE);
   if (!(pcImage->GetSize() == cIconSize)) pcImage->SetSize(cIconSize);
   // An icon that cannot be brought to 24 x 24 (an empty bitmap) is no icon for the dock.
   if (!(pcImage->GetSize() == cIconSize)) throw os::errno_exception("icon cannot be sized");

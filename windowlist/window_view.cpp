@@ -16,9 +16,9 @@ namespace {
 
 // The window list view follows the left and top edges of its parent; the inner layout view follows
 // all four, so that it always covers the window list view.
-constexpr uint32_t VIEW_RESIZE_MASK = 5;
-constexpr uint32_t ROW_RESIZE_MASK = 0xf;
-constexpr uint32_t VIEW_FLAGS = 0x14;
+constexpr uint32_t VIEW_RESIZE_MASK = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP;
+constexpr uint32_t ROW_RESIZE_MASK = os::CF_FOLLOW_ALL;
+constexpr uint32_t VIEW_FLAGS = os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK;
 
 // Every row starts from a fresh, empty root node with a border of one pixel all round.
 os::HLayoutNode* NewRootNode() {

@@ -36,8 +36,8 @@ TEST_F(DockFixture, WindowIsADockOnEveryDesktop) {
   Start();
   const os::NativeWindowSettings settings = driver.Settings(dock);
   EXPECT_EQ(settings.title, "Tarvo");
-  EXPECT_EQ(settings.flags, 0x80u);
-  EXPECT_EQ(settings.desktopMask, 0xffffffffu);
+  EXPECT_EQ(settings.flags, os::WND_DOCK);
+  EXPECT_EQ(settings.desktopMask, os::ALL_DESKTOPS);
 }
 
 TEST_F(DockFixture, DesktopSwitchReplacesTheHandleAndMovesTheStrip) {

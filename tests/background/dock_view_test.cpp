@@ -18,7 +18,8 @@ constexpr int STRIP_WIDTH = 120;
 class StripWindow : public os::Window {
  public:
   StripWindow()
-      : os::Window(os::Rect(0, 737, STRIP_WIDTH - 1, 767), "strip", "strip", 0x80, 0xffffffff) {
+      : os::Window(os::Rect(0, 737, STRIP_WIDTH - 1, 767), "strip", "strip", os::WND_DOCK,
+                   os::ALL_DESKTOPS) {
     m_view = new DockView(GetBounds(), "pcRootView", new os::HLayoutNode("pcRootNode"), 0xF, 0x4);
     AddChild(m_view);
   }

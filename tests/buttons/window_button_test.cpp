@@ -19,7 +19,7 @@ std::unique_ptr<WindowButton> MakeButton(const char* pzLabel = "label") {
   pcClick->AddString("id", "w");
   pcClick->AddInt64("msg_port", (int64_t(1) << 32) + 7);
   return std::make_unique<WindowButton>(os::Rect(2.0f, 3.0f, 40.0f, 20.0f), "name", pzLabel,
-                                        pcClick, 5, 7);
+                                        pcClick, WINDOW_BUTTON_RESIZE_MASK, WINDOW_BUTTON_FLAGS);
 }
 
 // A square image of one colour (0xAARRGGBB), as the window list makes icons.
@@ -53,8 +53,9 @@ TEST(WindowButtonTest, NewButtonHoldsNoWindowYet) {
   EXPECT_EQ(pcButton->GetLabel(), "label");
   EXPECT_EQ(pcButton->GetName(), "name");
   EXPECT_EQ(pcButton->GetFrame(), os::Rect(2.0f, 3.0f, 40.0f, 20.0f));
-  EXPECT_EQ(pcButton->GetResizeMask(), 5u);
-  EXPECT_EQ(pcButton->GetFlags(), 7u);
+  EXPECT_EQ(pcButton->GetResizeMask(), os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP);
+  EXPECT_EQ(pcButton->GetFlags(),
+            os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT);
 }
 
 struct VisibleCase {
@@ -170,8 +171,9 @@ TEST(WindowButtonTest, DuplicateCarriesTheSameWindowWithItsOwnCopies) {
   EXPECT_EQ(pcDuplicate->GetFrame(), pcMaster->GetFrame());
   EXPECT_EQ(pcDuplicate->GetName(), "name");
   EXPECT_EQ(pcDuplicate->GetLabel(), "Title");
-  EXPECT_EQ(pcDuplicate->GetResizeMask(), 5u);
-  EXPECT_EQ(pcDuplicate->GetFlags(), 7u);
+  EXPECT_EQ(pcDuplicate->GetResizeMask(), os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP);
+  EXPECT_EQ(pcDuplicate->GetFlags(),
+            os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT);
   EXPECT_EQ(pcDuplicate->GetMsgPort(), 7);
   EXPECT_EQ(pcDuplicate->GetID(), "w");
   EXPECT_EQ(pcDuplicate->GetTitle(), "Title");

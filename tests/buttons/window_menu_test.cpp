@@ -137,8 +137,9 @@ TEST_F(WindowMenuTest, MakesTheMenuOnceWithItsFourEntries) {
 
   EXPECT_EQ(pcMenu->GetName(), WINDOW_MENU_NAME);
   EXPECT_EQ(pcMenu->GetLayout(), os::ITEMS_IN_COLUMN);
-  EXPECT_EQ(pcMenu->GetResizeMask(), 7u);
-  EXPECT_EQ(pcMenu->GetFlags(), 23u);
+  EXPECT_EQ(pcMenu->GetResizeMask(), os::CF_FOLLOW_LEFT | os::CF_FOLLOW_RIGHT | os::CF_FOLLOW_TOP);
+  EXPECT_EQ(pcMenu->GetFlags(), os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW |
+                                    os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK);
   ASSERT_EQ(pcMenu->GetItemCount(), 4);
   struct Entry {
     const char* pzLabel;

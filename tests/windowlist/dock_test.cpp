@@ -24,7 +24,8 @@ constexpr int MSG_WINDOW_EVENT = 1;
 // registry's notifications and rebuilt on every desktop switch.
 class StripWindow : public os::Window {
  public:
-  StripWindow() : os::Window(os::Rect(0, 737, 1023, 767), "strip", "Strip", 0x80, 0xFFFFFFFF) {
+  StripWindow()
+      : os::Window(os::Rect(0, 737, 1023, 767), "strip", "Strip", os::WND_DOCK, os::ALL_DESKTOPS) {
     pcView = new WindowView();
     AddChild(pcView, false);
     pcView->SetFrame(os::Rect(0, 0, 1023, 30));

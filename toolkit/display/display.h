@@ -11,6 +11,8 @@
 #include "core/codes.h"
 #include "core/geometry.h"
 #include "core/os_string.h"
+#include "display/mouse_buttons.h"
+#include "display/window_flags.h"
 
 namespace os {
 
@@ -18,15 +20,12 @@ class Surface;
 
 using NativeWindowId = uint32_t;  // 0 designates no window
 
-// Window flags (os::Window's fourth argument). Bits not listed are accepted and ignored.
-inline constexpr uint32_t WND_DOCK = 0x80;  // borderless strip that reserves its screen edge
-
 struct NativeWindowSettings {
   String name;
   String title;
   Rect frame;  // screen coordinates, inclusive edges
   uint32_t flags = 0;
-  uint32_t desktopMask = 0;  // desktops the window shows on; 0xffffffff: all
+  uint32_t desktopMask = 0;  // desktops the window shows on; ALL_DESKTOPS: all
   int eventPort = -1;        // where the backend posts this window's events
   bool popup = false;  // menu popup: no decoration, grabs the pointer, closes on outside press
 };
@@ -44,10 +43,6 @@ enum DisplayEvent : int {
   M_KEY_DOWN,                          // "key" int32 (Unicode code point or one of the KEY_ below)
 };
 
-// Mouse buttons as they arrive in "buttons": 1 is the first (left) button.
-inline constexpr int MOUSE_BUTTON_LEFT = 1;
-inline constexpr int MOUSE_BUTTON_RIGHT = 2;
-inline constexpr int MOUSE_BUTTON_MIDDLE = 3;
 inline constexpr int KEY_ESCAPE = 0x1b;
 
 class Display {

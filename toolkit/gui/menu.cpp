@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/display.h"
+#include "gui/finite.h"
 #include "gui/menu_window.h"
 
 namespace os {
@@ -93,7 +94,7 @@ Point Menu::GetPreferredSize(bool) const {
 }
 
 void Menu::Open(Point screenPosition) {
-  if (m_items.empty() || !std::isfinite(screenPosition.x) || !std::isfinite(screenPosition.y)) {
+  if (m_items.empty() || !Finite(screenPosition)) {
     return;
   }
   ClosePopup();

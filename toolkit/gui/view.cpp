@@ -2,20 +2,11 @@
 #include "gui/view.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "gui/finite.h"
 #include "gui/window_private.h"
 
 namespace os {
-namespace {
-
-bool Finite(const Rect& r) {
-  return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) &&
-         std::isfinite(r.bottom);
-}
-
-}  // namespace
-
 View::View(const Rect& frame, const String& name, uint32_t resizeMask, uint32_t flags)
     : Handler(name), m_frame(frame), m_resizeMask(resizeMask), m_flags(flags) {}
 

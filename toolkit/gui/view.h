@@ -12,6 +12,7 @@
 #include "core/geometry.h"
 #include "core/handler.h"
 #include "core/os_string.h"
+#include "display/mouse_buttons.h"
 
 namespace os {
 
@@ -34,7 +35,12 @@ enum resize_mask : uint32_t {
 // View flags. Bits not listed are accepted, kept and have no effect.
 enum view_flags : uint32_t {
   VF_FULL_UPDATE_ON_RESIZE = 0x01,  // repaint the whole view when its size changes
-  VF_FOCUS_ON_CLICK = 0x10,         // a press makes the view the window's focus view
+  // The view paints itself. Accepted and kept without effect: every view's Paint is called.
+  VF_WILL_DRAW = 0x02,
+  // What the parent painted shows where the view paints nothing. Accepted and kept without
+  // effect: every view is drawn that way.
+  VF_TRANSPARENT = 0x04,
+  VF_FOCUS_ON_CLICK = 0x10,  // a press makes the view the window's focus view
 };
 
 // The `transit` of MouseMove: where the pointer is relative to the view receiving the move.

@@ -1,17 +1,11 @@
 // os::Window: the native window, its view tree and the consumption of the display's events.
 #include "gui/window.h"
 
-#include <cmath>
-
+#include "gui/finite.h"
 #include "gui/window_private.h"
 
 namespace os {
 namespace {
-
-bool Finite(const Rect& r) {
-  return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) &&
-         std::isfinite(r.bottom);
-}
 
 Point PointField(const Message& message, const char* name) {
   Point p;

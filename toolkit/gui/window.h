@@ -16,6 +16,7 @@
 
 #include "core/geometry.h"
 #include "core/looper.h"
+#include "display/window_flags.h"
 
 namespace os {
 
@@ -23,12 +24,13 @@ class View;
 
 class Window : public Looper {
  public:
-  // `frame` in screen coordinates; `flags` as in display/display.h (WND_DOCK ...); `desktopMask`
-  // the desktops the window shows on (0xffffffff: every desktop). The native window is created
-  // hidden through display() (which throws when there is no display); the loop starts with the
-  // first Show. A frame with a coordinate that is not a finite number is taken as the empty Rect().
+  // `frame` in screen coordinates; `flags` as in display/window_flags.h (WND_DOCK ...);
+  // `desktopMask` the desktops the window shows on (ALL_DESKTOPS: every desktop). The native window
+  // is created hidden through display() (which throws when there is no display); the loop starts
+  // with the first Show. A frame with a coordinate that is not a finite number is taken as the
+  // empty Rect().
   Window(const Rect& frame, const String& name, const String& title, uint32_t flags = 0,
-         uint32_t desktopMask = 0xffffffff);
+         uint32_t desktopMask = ALL_DESKTOPS);
   // Ends the loop if it still runs, deletes the views and destroys the native window.
   ~Window() override;
 

@@ -46,6 +46,10 @@ inline constexpr char WINDOW_FIELD_ACTIVE[] = "active";
 // bool, only for a window that asks for the user's attention (value true).
 inline constexpr char WINDOW_FIELD_URGENT[] = "urgent";
 
+// The side, in pixels, at which a taskbar shows the icons of "icon_handle". Of the sizes a client
+// offers, a registry sends the smallest at least this large.
+inline constexpr int WINDOW_ICON_SIDE = 24;
+
 struct RegistryEntry {
   String id;
   String title;

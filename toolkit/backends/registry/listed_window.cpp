@@ -9,8 +9,8 @@ namespace {
 // Stands for an icon that went away: a receiver imports it like any other and shows nothing.
 std::shared_ptr<const Icon> transparent_icon() {
   static const auto icon = std::make_shared<const Icon>(
-      Icon{int(WANTED_ICON_SIDE), int(WANTED_ICON_SIDE),
-           std::vector<uint32_t>(WANTED_ICON_SIDE * WANTED_ICON_SIDE, 0)});
+      Icon{WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
+           std::vector<uint32_t>(WINDOW_ICON_SIDE * WINDOW_ICON_SIDE, 0)});
   return icon;
 }
 

@@ -7,8 +7,8 @@
 
 namespace os::registry {
 
-// The size the dock shows icons at: backends choose the icon nearest to it.
-inline constexpr uint32_t WANTED_ICON_SIDE = 24;
+// Backends choose the icon nearest to the side a taskbar shows (WINDOW_ICON_SIDE of
+// platform/window_notification.h).
 
 struct Icon {
   int width = 0;

@@ -1,6 +1,8 @@
 // Framing the records of _NET_WM_ICON and choosing one.
 #include "backends/x11/client_icon.h"
 
+#include "platform/window_notification.h"
+
 namespace os::x11 {
 namespace {
 
@@ -8,7 +10,7 @@ struct Record {
   uint32_t width, height;
   size_t offset;  // of the first pixel
   uint64_t Area() const { return uint64_t(width) * height; }
-  bool Fits() const { return width >= WANTED_ICON_SIDE && height >= WANTED_ICON_SIDE; }
+  bool Fits() const { return width >= WINDOW_ICON_SIDE && height >= WINDOW_ICON_SIDE; }
 };
 
 // Whether `candidate` is a better choice than `best`: any fitting record beats a smaller one,

@@ -17,13 +17,12 @@ inline constexpr uint32_t MAX_ICON_ITEMS = 256 * 1024;
 // no taskbar needs them.
 inline constexpr uint32_t MAX_ICON_SIDE = 4096;
 
-// Icons and the side wanted of them are the same for every backend.
+// Icons are the same for every backend.
 using registry::Icon;
-using registry::WANTED_ICON_SIDE;
 
 // Reads the records in order and stops at the first whose length runs past the data (the rest
 // cannot be framed any more); records of an empty or oversized side are skipped. Of the records
-// read, the smallest at least WANTED_ICON_SIDE in both sides wins, else the largest; among
+// read, the smallest at least WINDOW_ICON_SIDE in both sides wins, else the largest; among
 // records of one size the first. Nothing when no record qualifies.
 std::optional<Icon> choose_icon(std::span<const uint32_t> items);
 

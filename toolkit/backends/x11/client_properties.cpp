@@ -3,6 +3,7 @@
 
 #include "backends/registry/window_text.h"
 #include "backends/x11/client_text.h"
+#include "backends/x11/icccm_state.h"
 #include "backends/x11/properties.h"
 
 namespace os::x11 {
@@ -19,7 +20,6 @@ constexpr uint32_t ICON_PIXMAP_HINT = 1u << 2;
 constexpr uint32_t ICON_MASK_HINT = 1u << 5;
 constexpr size_t ICON_PIXMAP_ITEM = 3;
 constexpr size_t ICON_MASK_ITEM = 7;
-constexpr uint32_t ICONIC_STATE = 3;
 
 void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
   const std::optional<std::string> bytes = read.Bytes();

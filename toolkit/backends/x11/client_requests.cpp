@@ -1,6 +1,7 @@
 // Window requests from client ports as client messages to the window manager.
 #include "backends/x11/client_requests.h"
 
+#include "backends/x11/icccm_state.h"
 #include "backends/x11/root_request.h"
 #include "backends/x11/x_connection.h"
 #include "platform/window_requests.h"
@@ -9,7 +10,6 @@ namespace os::x11 {
 namespace {
 
 constexpr uint32_t SOURCE_PAGER = 2;
-constexpr uint32_t ICONIC_STATE = 3;
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 // The rules that turn a client's properties into what a taskbar shows of it.
 #include "backends/x11/client_view.h"
 
+#include "backends/x11/icccm_state.h"
 #include "backends/x11/window_kind.h"
 
 namespace os::x11 {
 namespace {
 
 constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
-constexpr uint32_t ICONIC_STATE = 3;
 
 int64_t desktop_mask(uint32_t desktop) {
   if (desktop == ALL_DESKTOPS) return int64_t(ALL_DESKTOPS);

@@ -1,6 +1,7 @@
 // Iconifying the normal windows of the current desktop through ICCCM WM_CHANGE_STATE.
 #include "backends/x11/minimize_all.h"
 
+#include "backends/x11/icccm_state.h"
 #include "backends/x11/properties.h"
 #include "backends/x11/root_request.h"
 #include "backends/x11/window_kind.h"
@@ -10,7 +11,6 @@ namespace os::x11 {
 namespace {
 
 constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
-constexpr uint32_t ICONIC_STATE = 3;
 // A client naming more types or states than this is cut there; real ones name a handful.
 constexpr uint32_t MAX_ATOMS = 64;
 
