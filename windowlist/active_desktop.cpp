@@ -1,4 +1,5 @@
-// The active desktop as the dock window knows it.
+// The active desktop as the dock window knows it: the window list's one way up to the application
+// layer. Every other tie of the window list runs downwards.
 #include "windowlist/active_desktop.h"
 
 #include "app/app_window.h"

@@ -62,7 +62,8 @@ class BitmapImage {
   int ApplyFilter(const Message* request);
 
   // Draws the picture with its top left corner at `pos` (view coordinates) in the view's current
-  // drawing mode; DM_BLEND blends it by its alpha.
+  // drawing mode; DM_BLEND blends it by its alpha. Defined in os_gui, which draws it through the
+  // view.
   void Draw(const Point& pos, View* view) const;
 
   uint32_t GetFlags() const { return m_flags; }

@@ -1,4 +1,5 @@
-// os::BitmapImage::Draw, kept apart because it calls into the gui library (see CMakeLists.txt).
+// os::BitmapImage::Draw: an image drawn into a view. It lives in the gui library, above the images
+// library, because drawing goes through the view.
 #include "gui/view.h"
 #include "images/bitmap_image.h"
 
