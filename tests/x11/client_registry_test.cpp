@@ -113,7 +113,7 @@ TEST_F(ClientRegistryTest, PortsTurnRequestsIntoClientMessagesToTheWindowManager
       {20025, "", 0, 0},
       {0, "", 0, 0},
   };
-  const xcb_atom_t syncDone = x.Atom("_TARVO_SYNC_DONE");
+  const xcb_atom_t syncDone = x.Atom("_OS_TOOLKIT_SYNC_DONE");
   std::map<std::string, xcb_atom_t> types;
   for (const Case& c : cases) types[c.type] = c.type.empty() ? 0 : x.Atom(c.type);
   for (const Case& c : cases) {

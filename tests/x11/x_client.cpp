@@ -208,8 +208,8 @@ bool XClient::Sync(xcb_window_t target, milliseconds deadline,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
   }
   const uint32_t cookie = m_nextCookie++;
-  const xcb_atom_t done = Atom("_TARVO_SYNC_DONE");
-  SendClientMessage(target, target, "_TARVO_SYNC", {cookie, m_syncWindow, 0, 0, 0}, 0);
+  const xcb_atom_t done = Atom("_OS_TOOLKIT_SYNC_DONE");
+  SendClientMessage(target, target, "_OS_TOOLKIT_SYNC", {cookie, m_syncWindow, 0, 0, 0}, 0);
   bool answered = false, drained = false;
   WaitUntil([&] { return answered; }, deadline,
             [&](const xcb_generic_event_t& e) {

@@ -1,5 +1,5 @@
 // The choice of display backend at start-up: X11 when DISPLAY names a display, otherwise a
-// clear line and exit status 1.
+// clear line (ended by the program's hint, if it gave one) and exit status 1.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +10,9 @@
 std::unique_ptr<os::Display> os::open_default_display() {
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
-    std::fprintf(
-        stderr, "%s: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n",
-        program_invocation_short_name);
+    const String hint = missing_display_hint();
+    std::fprintf(stderr, "%s: no X display: DISPLAY is not set%s%s\n",
+                 program_invocation_short_name, hint.empty() ? "" : "; ", hint.c_str());
     std::exit(1);
   }
   try {

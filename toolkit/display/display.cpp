@@ -11,6 +11,9 @@ namespace {
 struct DisplaySlot {
   std::mutex lock;
   std::unique_ptr<Display> display;
+  // Under its own lock: the default backend reads it while display() holds `lock`.
+  std::mutex hintLock;
+  String missingHint;
 };
 
 // Never destroyed: window threads that are still running while the process exits may ask for the
@@ -48,6 +51,18 @@ void set_display(std::unique_ptr<Display> display) {
   }
   // Destroyed outside the lock: a backend that shuts down its threads may still be asked for the
   // display by them.
+}
+
+void set_missing_display_hint(const String& hint) {
+  DisplaySlot& s = slot();
+  std::lock_guard<std::mutex> guard(s.hintLock);
+  s.missingHint = hint;
+}
+
+String missing_display_hint() {
+  DisplaySlot& s = slot();
+  std::lock_guard<std::mutex> guard(s.hintLock);
+  return s.missingHint;
 }
 
 bool has_display() {

@@ -81,4 +81,10 @@ bool has_display();
 // link it. Called at most once at a time, under display()'s lock: it must not call display().
 __attribute__((weak)) std::unique_ptr<Display> open_default_display();
 
+// What the program tells its user to do when no display server is named at all (say, how to
+// start one); the default backend ends its one-line message with it. Empty until set, which a
+// program does before its first window.
+void set_missing_display_hint(const String& hint);
+String missing_display_hint();
+
 }  // namespace os

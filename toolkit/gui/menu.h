@@ -32,9 +32,7 @@ class Menu : public View {
  public:
   // `frame` is the view's frame until the menu opens; open, the menu is sized to its items and
   // fills its popup. `resizeMask` and `flags` are kept as for any view (GetResizeMask, GetFlags);
-  // the popup sizes the menu itself, so they change nothing there. Tarvo's window menu passes
-  // 7 = CF_FOLLOW_LEFT | CF_FOLLOW_TOP | CF_FOLLOW_RIGHT (stretch along with the parent's width)
-  // and 23 = VF_FULL_UPDATE_ON_RESIZE | VF_FOCUS_ON_CLICK | 0x06 (bits without effect).
+  // the popup sizes the menu itself, so they change nothing there.
   Menu(Rect frame, const String& name, MenuLayout_e layout,
        uint32_t resizeMask = CF_FOLLOW_LEFT | CF_FOLLOW_TOP, uint32_t flags = 0);
   // Closes the popup if the menu is open, then deletes the items.

@@ -119,13 +119,13 @@ int TextLayout::UnknownGlyphs() const {
 // so every process that lays out text would report fontconfig's caches as leaked. The
 // suppression lives here, in the object every text user links, and only in sanitizer builds.
 #if defined(__SANITIZE_ADDRESS__)
-#define TARVO_LSAN_SUPPRESSIONS 1
+#define OS_LSAN_SUPPRESSIONS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define TARVO_LSAN_SUPPRESSIONS 1
+#define OS_LSAN_SUPPRESSIONS 1
 #endif
 #endif
-#ifdef TARVO_LSAN_SUPPRESSIONS
+#ifdef OS_LSAN_SUPPRESSIONS
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }

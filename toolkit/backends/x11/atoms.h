@@ -53,9 +53,9 @@ namespace os::x11 {
   X(_NET_WM_WINDOW_TYPE_DND)           \
   X(_NET_WM_STRUT)                     \
   X(_NET_WM_STRUT_PARTIAL)             \
-  X(_TARVO_SYNC)                       \
-  X(_TARVO_SYNC_DONE)                  \
-  X(_TARVO_WAKE)
+  X(_OS_TOOLKIT_SYNC)                  \
+  X(_OS_TOOLKIT_SYNC_DONE)             \
+  X(_OS_TOOLKIT_WAKE)
 
 struct Atoms {
 #define OS_X11_ATOM_FIELD(name) xcb_atom_t name = XCB_ATOM_NONE;

@@ -80,7 +80,7 @@ void EventReader::WindowShown() {
 
 void EventReader::SendMarker(uint32_t kind, uint32_t serial) {
   // An empty event mask delivers the event to the window's creator: this client.
-  send_client_message(m_x.get(), m_wakeWindow, 0, m_wakeWindow, m_atoms._TARVO_WAKE,
+  send_client_message(m_x.get(), m_wakeWindow, 0, m_wakeWindow, m_atoms._OS_TOOLKIT_WAKE,
                       {kind, serial, 0, 0, 0});
   m_x.Flush();
 }
@@ -166,7 +166,7 @@ void EventReader::Run() {
     }
     const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
     if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-        client->type == m_atoms._TARVO_WAKE && client->data.data32[0] == MARKER_STOP &&
+        client->type == m_atoms._OS_TOOLKIT_WAKE && client->data.data32[0] == MARKER_STOP &&
         m_stopping) {
       return;
     }
@@ -308,9 +308,9 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
   std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
   if (e->type == m_atoms.WM_PROTOCOLS && e->data.data32[0] == m_atoms.WM_DELETE_WINDOW && window) {
     post(window->settings.eventPort, Message(M_QUIT));
-  } else if (e->type == m_atoms._TARVO_SYNC && (window || e->window == m_wakeWindow)) {
+  } else if (e->type == m_atoms._OS_TOOLKIT_SYNC && (window || e->window == m_wakeWindow)) {
     RequestSync(e->data.data32[0], e->data.data32[1]);
-  } else if (e->type == m_atoms._TARVO_WAKE && e->window == m_wakeWindow) {
+  } else if (e->type == m_atoms._OS_TOOLKIT_WAKE && e->window == m_wakeWindow) {
     if (e->data.data32[0] == MARKER_REPLIES) RepliesArrived(e->data.data32[1]);
     if (e->data.data32[0] == MARKER_SHOWN) m_clients.Reannounce();
   }

@@ -76,7 +76,7 @@ struct X11Display::Private {
 
   void AnswerSync(uint32_t cookie, uint32_t replyTo, bool drained) {
     x.RoundTrip();
-    send_client_message(x.get(), replyTo, 0, replyTo, atoms._TARVO_SYNC_DONE,
+    send_client_message(x.get(), replyTo, 0, replyTo, atoms._OS_TOOLKIT_SYNC_DONE,
                         {cookie, drained ? 1u : 0u, 0, 0, 0});
     x.Flush();
   }

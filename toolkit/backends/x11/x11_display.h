@@ -16,14 +16,14 @@
 // right); X buttons 4 to 7 are wheel steps, posted as M_WHEEL_MOVED. M_MOUSE_MOVED's "buttons"
 // is a mask with bit (b - 1) set while toolkit button b is held.
 //
-// Sync request, for tests and tools: a ClientMessage of type _TARVO_SYNC, format 32, sent to any
-// window of this display (a client sends it with an empty event mask, which delivers it to the
+// Sync request, for tests and tools: a ClientMessage of type _OS_TOOLKIT_SYNC, format 32, sent to
+// any window of this display (a client sends it with an empty event mask, which delivers it to the
 // window's creator) with data32[0] = a cookie of the asker's choosing and data32[1] = a window of
 // the asker. The display then waits, on a thread of its own, until every looper of the process
 // has worked off its queue and painted (os::Looper::SyncAll), makes a round trip so that
 // everything presented has reached the server, and answers with a ClientMessage of type
-// _TARVO_SYNC_DONE to the asker's window: data32[0] = the cookie, data32[1] = 1 when the loopers
-// drained, 0 when that timed out.
+// _OS_TOOLKIT_SYNC_DONE to the asker's window: data32[0] = the cookie, data32[1] = 1 when the
+// loopers drained, 0 when that timed out.
 //
 // Window registry: the display publishes the registry's notifications
 // (platform/window_notification.h) for the client windows a taskbar lists, bridged from the
