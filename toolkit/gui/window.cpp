@@ -73,7 +73,12 @@ bool Window::IsVisible() const {
 
 void Window::MakeFocus(bool focus) {
   if (m->focused.exchange(focus) == focus) return;
-  // The focus view's look depends on whether the window has the focus.
+  // The focus view's look depends on whether the window has the focus. The loop sets the focus
+  // view; from any other thread, once it runs, the repaint is left to it.
+  if (m->started && !IsLoopThread()) {
+    PostMessage(M_WINDOW_FOCUS_CHANGED);
+    return;
+  }
   if (m->focus != nullptr) m->focus->Invalidate();
 }
 
@@ -215,6 +220,9 @@ void Window::DispatchMessage(Message* message, Handler* target) {
       ScreenModeChanged(resolution);
       break;
     }
+    case M_WINDOW_FOCUS_CHANGED:
+      if (m->focus != nullptr) m->focus->Invalidate();
+      break;
     case M_WINDOW_WAKE:
     case M_POPUP_DISMISSED:  // only popups act on these, and on keys
     case M_KEY_DOWN:

@@ -39,6 +39,7 @@ class Window : public Looper {
   bool IsVisible() const;
   // Gives the window the toolkit's focus: its focus view then reports HasFocus. A dock window
   // never takes the keyboard focus from other applications; this is the toolkit's own notion.
+  // Any thread: once the loop runs, the focus view, which the loop owns, is repainted there.
   void MakeFocus(bool focus = true);
   bool HasFocus() const;
 

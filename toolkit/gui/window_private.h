@@ -17,6 +17,9 @@ namespace os {
 // Posted by a window to itself so that its loop wakes up and paints: after the first Show, and
 // when another thread marks an area while the loop waits.
 inline constexpr int M_WINDOW_WAKE = M_TOOLKIT_FIRST + 0x200;
+// Posted by MakeFocus called from another thread while the loop runs: the loop then repaints the
+// focus view, which only the loop may read.
+inline constexpr int M_WINDOW_FOCUS_CHANGED = M_TOOLKIT_FIRST + 0x201;
 
 struct Window::Private {
   explicit Private(Window& owner) : window(owner), mouse(owner) {}

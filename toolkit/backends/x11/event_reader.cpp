@@ -10,8 +10,6 @@
 #include <memory>
 
 #include "backends/x11/event_translation.h"
-#include "backends/x11/properties.h"
-#include "backends/x11/root_request.h"
 #include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
 #include "backends/x11/x_connection.h"
@@ -25,11 +23,6 @@ namespace {
 bool about_a_gone_window(uint8_t code) {
   return code == XCB_WINDOW || code == XCB_DRAWABLE || code == XCB_G_CONTEXT;
 }
-
-// data32[0] of the reader's messages to itself.
-constexpr uint32_t MARKER_STOP = 0;
-constexpr uint32_t MARKER_REPLIES = 1;
-constexpr uint32_t MARKER_SHOWN = 2;
 
 void post(int port, Message message) {
   ports::Send(port, std::move(message));
@@ -51,10 +44,12 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
       m_windows(windows),
       m_sync(sync),
       m_wakeWindow(wakeWindow),
+      m_markers(x, atoms, wakeWindow),
       m_clients(
           x, atoms, desktop,
           [this](xcb_window_t w) { return w == m_wakeWindow || m_windows.Contains(w); },
-          [this](ClientRegistry::Step step) { AfterReplies(std::move(step)); }),
+          [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
+      m_root(x, atoms, desktop, windows, m_clients, m_markers),
       m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
 
 EventReader::~EventReader() {
@@ -70,83 +65,18 @@ void EventReader::Start(uint8_t randrEvent) {
 void EventReader::Stop() {
   if (!m_thread.joinable()) return;
   m_stopping = true;
-  SendMarker(MARKER_STOP, 0);
+  m_markers.Send(ReplyMarkers::STOP);
   m_thread.join();
 }
 
 void EventReader::WindowShown() {
-  SendMarker(MARKER_SHOWN, 0);
-}
-
-void EventReader::SendMarker(uint32_t kind, uint32_t serial) {
-  // An empty event mask delivers the event to the window's creator: this client.
-  send_client_message(m_x.get(), m_wakeWindow, 0, m_wakeWindow, m_atoms._OS_TOOLKIT_WAKE,
-                      {kind, serial, 0, 0, 0});
-  m_x.Flush();
-}
-
-void EventReader::AfterReplies(std::function<void()> step) {
-  m_afterReplies.emplace_back(++m_markerSerial, std::move(step));
-  SendMarker(MARKER_REPLIES, m_markerSerial);
-}
-
-void EventReader::RepliesArrived(uint32_t marker) {
-  // Steps may queue further steps; those wait for their own, later marker.
-  while (!m_afterReplies.empty() && m_afterReplies.front().first <= marker) {
-    std::function<void()> step = std::move(m_afterReplies.front().second);
-    m_afterReplies.pop_front();
-    step();
-  }
+  m_markers.Send(ReplyMarkers::SHOWN);
 }
 
 void EventReader::RequestSync(uint32_t cookie, uint32_t replyTo) {
-  if (m_afterReplies.empty()) return m_sync.Request(cookie, replyTo);
+  if (!m_markers.Waiting()) return m_sync.Request(cookie, replyTo);
   // Steps may queue further steps; the request goes behind whatever is queued when it runs.
-  AfterReplies([this, cookie, replyTo] { RequestSync(cookie, replyTo); });
-}
-
-void EventReader::ReadRootProperty(const DesktopState::RootProperty& p) {
-  const xcb_atom_t atom = m_atoms.*p.atom;
-  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), atom, p.type, 1);
-  AfterReplies([this, &p, read, atom] {
-    const std::optional<uint32_t> value = read->First();
-    if (!p.namesItself || !value) return ApplyRootProperty(p, value);
-    auto self = std::make_shared<PropertyRead>(m_x.get(), *value, atom, p.type, 1);
-    AfterReplies([this, &p, self, value] {
-      ApplyRootProperty(p, self->First() == value ? value : std::nullopt);
-    });
-  });
-}
-
-void EventReader::ApplyRootProperty(const DesktopState::RootProperty& p,
-                                    std::optional<uint32_t> value) {
-  if (m_desktop.Apply(p, value)) DesktopChanged();
-  if (p.namesItself) MapUnmanagedWindows();
-}
-
-void EventReader::MapUnmanagedWindows() {
-  if (!m_desktop.HasWindowManager()) return;
-  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
-    if (window->settings.popup) continue;  // override-redirect: no window manager takes it
-    auto state = std::make_shared<PropertyRead>(m_x.get(), window->id, m_atoms.WM_STATE,
-                                                m_atoms.WM_STATE, 2);
-    AfterReplies([this, window, state] {
-      XGeometry g;
-      {
-        std::lock_guard<std::mutex> hold(window->lock);
-        if (!window->visible || state->Items()) return;
-        g = window->geometry;
-      }
-      const uint32_t values[] = {uint32_t(g.x), uint32_t(g.y), uint32_t(g.width),
-                                 uint32_t(g.height)};
-      xcb_configure_window(m_x.get(), window->id,
-                           XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                               XCB_CONFIG_WINDOW_HEIGHT,
-                           values);
-      xcb_map_window(m_x.get(), window->id);
-      m_x.Flush();
-    });
-  }
+  m_markers.After([this, cookie, replyTo] { RequestSync(cookie, replyTo); });
 }
 
 void EventReader::Ungrab(xcb_connection_t* c) {
@@ -165,9 +95,8 @@ void EventReader::Run() {
       m_x.Lost(error ? connection_error_text(error) : "the event queue ended");
     }
     const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-        client->type == m_atoms._OS_TOOLKIT_WAKE && client->data.data32[0] == MARKER_STOP &&
-        m_stopping) {
+    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m_markers.Carries(*client) &&
+        client->data.data32[0] == ReplyMarkers::STOP && m_stopping) {
       return;
     }
     try {
@@ -202,16 +131,11 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
     case XCB_PROPERTY_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (e->window != m_x.Root()) return m_clients.PropertyChanged(e->window, e->atom);
-      if (const DesktopState::RootProperty* p = m_desktop.Find(e->atom)) ReadRootProperty(*p);
-      if (e->atom == m_atoms._NET_CLIENT_LIST) {
-        MapUnmanagedWindows();
-        m_clients.ClientListChanged();
-      }
-      return;
+      return m_root.PropertyChanged(e->atom);
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (e->window == m_x.Root()) ScreenSizeChanged(IPoint(e->width, e->height));
+      if (e->window == m_x.Root()) m_root.ScreenSizeChanged(IPoint(e->width, e->height));
       return;
     }
     case XCB_DESTROY_NOTIFY: {
@@ -231,7 +155,8 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
         const auto* e = reinterpret_cast<const xcb_randr_screen_change_notify_event_t*>(event);
         const bool turned =
             e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
-        ScreenSizeChanged(turned ? IPoint(e->height, e->width) : IPoint(e->width, e->height));
+        m_root.ScreenSizeChanged(turned ? IPoint(e->height, e->width)
+                                        : IPoint(e->width, e->height));
       }
       return;
   }
@@ -310,30 +235,10 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
     post(window->settings.eventPort, Message(M_QUIT));
   } else if (e->type == m_atoms._OS_TOOLKIT_SYNC && (window || e->window == m_wakeWindow)) {
     RequestSync(e->data.data32[0], e->data.data32[1]);
-  } else if (e->type == m_atoms._OS_TOOLKIT_WAKE && e->window == m_wakeWindow) {
-    if (e->data.data32[0] == MARKER_REPLIES) RepliesArrived(e->data.data32[1]);
-    if (e->data.data32[0] == MARKER_SHOWN) m_clients.Reannounce();
+  } else if (m_markers.Carries(*e)) {
+    if (e->data.data32[0] == ReplyMarkers::REPLIES) m_markers.Arrived(e->data.data32[1]);
+    if (e->data.data32[0] == ReplyMarkers::SHOWN) m_clients.Reannounce();
   }
-}
-
-void EventReader::ScreenSizeChanged(IPoint size) {
-  if (!m_desktop.SetScreenSize(size)) return;
-  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
-    Message m(M_SCREEN_CHANGED);
-    m.AddIPoint("resolution", size);
-    post(window->settings.eventPort, std::move(m));
-  }
-}
-
-void EventReader::DesktopChanged() {
-  const int desktop = m_desktop.CurrentDesktop();
-  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
-    Message m(M_DESKTOP_ACTIVATED);
-    m.AddInt32("desktop", desktop);
-    m.AddBool("active", (window->settings.desktopMask >> (desktop & 31)) & 1);
-    post(window->settings.eventPort, std::move(m));
-  }
-  m_clients.DesktopChanged();
 }
 
 void EventReader::Dismiss(const NativeWindow& popup) {

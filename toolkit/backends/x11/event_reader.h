@@ -2,27 +2,26 @@
 // xcb_wait_for_event, turns each event into a message posted to the port of the window it
 // concerns, and handles each event inside its own error boundary.
 //
-// The reader never blocks for a reply: when an event needs a property read, it sends the
-// request and then a marker message to itself; the marker arrives after the reply, so the step
-// that uses the reply runs then without waiting. A broken connection thus always shows in
-// xcb_wait_for_event, however many other threads wait for replies at that moment.
+// The reader never blocks for a reply: steps that need replies wait for a marker instead
+// (reply_markers.h). A broken connection thus always shows in xcb_wait_for_event, however many
+// other threads wait for replies at that moment.
 //
-// The reader also drives the display's window registry (client_registry.h): the client list
-// and the clients' property changes reach it here.
+// The reader also drives the root window's watch (root_watch.h) and the display's window
+// registry (client_registry.h): the client list and the clients' property changes reach it here.
 #pragma once
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <atomic>
-#include <deque>
-#include <functional>
 #include <map>
 #include <thread>
 
 #include "backends/x11/atoms.h"
 #include "backends/x11/client_registry.h"
 #include "backends/x11/desktop_state.h"
+#include "backends/x11/reply_markers.h"
+#include "backends/x11/root_watch.h"
 #include "core/geometry.h"
 #include "core/message.h"
 
@@ -63,20 +62,9 @@ class EventReader {
   void HandleMotion(const xcb_motion_notify_event_t* event);
   void HandleKey(const xcb_key_press_event_t* event);
   void HandleClientMessage(const xcb_client_message_event_t* event);
-  // Runs `step` once the replies to every request sent so far have arrived.
-  void AfterReplies(std::function<void()> step);
-  void RepliesArrived(uint32_t marker);
   // Hands a sync request on once no step waits for replies any more, so that its answer
   // covers what the events before it set off.
   void RequestSync(uint32_t cookie, uint32_t replyTo);
-  void ReadRootProperty(const DesktopState::RootProperty& property);
-  void ApplyRootProperty(const DesktopState::RootProperty& property, std::optional<uint32_t> value);
-  void SendMarker(uint32_t kind, uint32_t serial);
-  // A window manager loses map requests that come while it starts; a shown window that it has
-  // not taken (no WM_STATE) when it announces itself or lists its clients is mapped again.
-  void MapUnmanagedWindows();
-  void ScreenSizeChanged(IPoint size);
-  void DesktopChanged();
   // Closes a popup's grab and tells its window.
   void Dismiss(const NativeWindow& popup);
 
@@ -86,14 +74,13 @@ class EventReader {
   WindowTable& m_windows;
   SyncResponder& m_sync;
   const xcb_window_t m_wakeWindow;
+  ReplyMarkers m_markers;
   ClientRegistry m_clients;
+  RootWatch m_root;
   uint8_t m_randrEvent = 0;
   xcb_key_symbols_t* m_keySymbols = nullptr;
   // Expose areas gathered until the last of a series (count 0) arrives; the reader's own.
   std::map<xcb_window_t, Rect> m_exposed;
-  // Steps waiting for replies, with the serial of the marker sent after their requests.
-  std::deque<std::pair<uint32_t, std::function<void()>>> m_afterReplies;
-  uint32_t m_markerSerial = 0;
   std::atomic<bool> m_stopping{false};
   std::thread m_thread;
 };
