@@ -98,10 +98,11 @@ class ReferenceView : public os::View {
   void Paint(const Rect&) override {
     if (m_cLook.eOutline != Look::NO_OUTLINE) {
       // The frame inside covers all but the outer ring.
-      FillRect(GetBounds(),
-               m_cLook.eOutline == Look::FOCUS_OUTLINE ? os::get_default_color(16) : kBlack);
+      FillRect(GetBounds(), m_cLook.eOutline == Look::FOCUS_OUTLINE
+                                ? os::get_default_color(os::COLOR_FOCUS)
+                                : kBlack);
     }
-    SetEraseColor(os::get_default_color(0));
+    SetEraseColor(os::get_default_color(os::COLOR_NORMAL));
     DrawFrame(m_cLook.cFrame, m_cLook.nStyle);
     if (m_cLook.nIconSize > 0) {
       SetDrawingMode(os::DM_BLEND);
@@ -150,7 +151,14 @@ void ExpectSamePixels(const os::headless::Pixmap& cActual, const os::headless::P
   for (int y = 0; y < cActual.height; ++y) {
     for (int x = 0; x < cActual.width; ++x) {
       if (cActual.At(x, y) == cExpected.At(x, y)) continue;
-      if (nWrong++ == 0) cFirst = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (nWrong++ != 0) continue;
+      // Appended piece by piece: GCC 12 at -O3 takes "(" + string for an overlapping copy
+      // (-Wrestrict, a false alarm).
+      cFirst += '(';
+      cFirst += std::to_string(x);
+      cFirst += ", ";
+      cFirst += std::to_string(y);
+      cFirst += ')';
     }
   }
   EXPECT_EQ(nWrong, 0) << "differing pixels, the first at " << cFirst;
@@ -159,7 +167,7 @@ void ExpectSamePixels(const os::headless::Pixmap& cActual, const os::headless::P
 // The columns that hold title ink: pixels inside the frame's edges that are neither the face
 // colour nor part of the icon. {INT_MAX, INT_MIN} when there is none.
 std::pair<int, int> InkColumns(const os::headless::Pixmap& cPixels, const Look& cLook) {
-  const Color32_s cFace = os::get_default_color(0);
+  const Color32_s cFace = os::get_default_color(os::COLOR_NORMAL);
   const Rect cIcon(cLook.cIconAt.x, cLook.cIconAt.y, cLook.cIconAt.x + cLook.nIconSize - 1,
                    cLook.cIconAt.y + cLook.nIconSize - 1);
   std::pair<int, int> cColumns{INT_MAX, INT_MIN};
@@ -221,8 +229,9 @@ TEST_P(PaintCaseTest, ShowsTheLookOfItsState) {
   EXPECT_GE(nFirstInk, int(cLook.cTitle.left) - (cLook.bEmbossed ? 1 : 0));
   EXPECT_LE(nLastInk, int(cLook.cTitle.right));
   if (cLook.eOutline != Look::NO_OUTLINE) {
-    EXPECT_EQ(cShown.At(0, 0),
-              cLook.eOutline == Look::FOCUS_OUTLINE ? os::get_default_color(16) : kBlack);
+    EXPECT_EQ(cShown.At(0, 0), cLook.eOutline == Look::FOCUS_OUTLINE
+                                   ? os::get_default_color(os::COLOR_FOCUS)
+                                   : kBlack);
     EXPECT_EQ(cShown.At(120, 28), cShown.At(0, 0));
   }
 }

@@ -15,7 +15,8 @@ uint32_t rgb(int r, int g, int b) {
 }  // namespace
 
 uint32_t gradient_row(int y) {
-  const os::Color32_s c2 = os::get_default_color(2), c4 = os::get_default_color(4);
+  const os::Color32_s c2 = os::get_default_color(os::COLOR_SHADOW),
+                      c4 = os::get_default_color(os::COLOR_INACTIVE_WINDOW_BORDER);
   auto half = [](int a, int b) { return std::clamp(int(a * 0.5f + b * 0.5f), 0, 255); };
   const int end[3] = {half(c2.red, c4.red), half(c2.green, c4.green), half(c2.blue, c4.blue)};
   const int start[3] = {255, 0, 0};
@@ -25,7 +26,7 @@ uint32_t gradient_row(int y) {
 }
 
 uint32_t bottom_line() {
-  const os::Color32_s c2 = os::get_default_color(2);
+  const os::Color32_s c2 = os::get_default_color(os::COLOR_SHADOW);
   auto tint = [](int v) { return std::clamp(int(v * 0.5f + 127.0f * 0.5f), 0, 255); };
   return rgb(tint(c2.red), tint(c2.green), tint(c2.blue));
 }

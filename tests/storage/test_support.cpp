@@ -46,7 +46,12 @@ std::vector<uint8_t> bytes_of(const std::string& text) {
 }
 
 std::string quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
+  // Appended piece by piece: GCC 12 at -O3 takes "'" + string for an overlapping copy
+  // (-Wrestrict, a false alarm) and the build would stop on it.
+  std::string text(1, '\'');
+  text += path.string();
+  text += '\'';
+  return text;
 }
 
 CommandResult run_command(const std::string& command) {
