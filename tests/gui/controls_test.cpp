@@ -22,6 +22,11 @@ using os::Point;
 using os::Rect;
 using PixelSet = std::set<std::pair<int, int>>;
 
+// The separator's mask and flags as a dock passes them; none of them changes how it draws.
+constexpr uint32_t kSeparatorResizeMask = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP;
+constexpr uint32_t kSeparatorFlags =
+    os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK;
+
 PixelSet AllBut(const PixelSet& some, int w, int h) {
   PixelSet rest = Block(0, 0, w - 1, h - 1);
   for (const auto& p : some) rest.erase(p);
@@ -100,7 +105,8 @@ TEST_F(GuiTest, SeparatorPaintsAnEtchedLineAcrossItsMiddle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.orientation);
     TestWindow window;
-    BlueBackground(window)->AddChild(new os::Separator(c.frame, "", c.orientation, 0x5, 0x17));
+    BlueBackground(window)->AddChild(
+        new os::Separator(c.frame, "", c.orientation, kSeparatorResizeMask, kSeparatorFlags));
     window.Show();
     Sync();
     const os::NativeWindowId id = fake->LastId();
@@ -124,7 +130,7 @@ TEST(SeparatorSize, ThinAcrossUnlimitedAlong) {
                {0, true, Point(os::SIZE_UNLIMITED, thick)},
                {7, true, Point(thick, os::SIZE_UNLIMITED)}};
   for (const auto& c : cases) {
-    os::Separator separator(Rect(), "", c.orientation, 0x5, 0x17);
+    os::Separator separator(Rect(), "", c.orientation, kSeparatorResizeMask, kSeparatorFlags);
     EXPECT_EQ(separator.GetPreferredSize(c.largest), c.size)
         << "orientation " << c.orientation << " largest " << c.largest;
   }

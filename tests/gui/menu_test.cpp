@@ -38,11 +38,15 @@ struct ItemSpec {
   int code;
   const char* shortcut;
 };
+// A resize mask and flags the menu keeps without acting on them (the popup sizes the menu).
+constexpr uint32_t kResizeMask = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_RIGHT | os::CF_FOLLOW_TOP;
+constexpr uint32_t kFlags =
+    os::VF_FULL_UPDATE_ON_RESIZE | os::VF_WILL_DRAW | os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK;
 constexpr ItemSpec kItems[] = {{"Alpha", 11, ""}, {"Beta", 12, "Ctrl+B"}, {"Gamma", 13, ""}};
 
 // "Alpha", "Beta", a separator and "Gamma"; each message carries its label in "label".
 std::unique_ptr<os::Menu> MakeMenu(os::MenuLayout_e layout = os::ITEMS_IN_COLUMN) {
-  auto menu = std::make_unique<os::Menu>(Rect(), kName, layout, 7, 23);
+  auto menu = std::make_unique<os::Menu>(Rect(), kName, layout, kResizeMask, kFlags);
   for (const ItemSpec& item : kItems) {
     if (item.code == 13) menu->AddItem(new os::MenuSeparator());
     auto* message = new os::Message(item.code);
@@ -102,8 +106,8 @@ TEST_F(MenuTest, KeepsItsItemsInOrderAndItsSettings) {
 
   EXPECT_EQ(menu->GetName(), kName);
   EXPECT_EQ(menu->GetLayout(), os::ITEMS_IN_COLUMN);
-  EXPECT_EQ(menu->GetResizeMask(), 7u);
-  EXPECT_EQ(menu->GetFlags(), 23u);
+  EXPECT_EQ(menu->GetResizeMask(), kResizeMask);
+  EXPECT_EQ(menu->GetFlags(), kFlags);
 }
 
 TEST_F(MenuTest, LaysOutItemsInAColumnOrARow) {
@@ -447,7 +451,7 @@ TEST_F(MenuTest, CloseAndChangesToTheItemsCloseAnOpenMenu) {
 }
 
 TEST_F(MenuTest, AnEmptyMenuOrAPointThatIsNotFiniteOpensNothing) {
-  os::Menu empty(Rect(), kName, os::ITEMS_IN_COLUMN, 7, 23);
+  os::Menu empty(Rect(), kName, os::ITEMS_IN_COLUMN, kResizeMask, kFlags);
   empty.Open(Point(10.0f, 10.0f));
   EXPECT_EQ(Popup(), 0u);
   std::unique_ptr<os::Menu> menu = MakeMenu();

@@ -3,8 +3,8 @@
 
 #include "backends/registry/window_text.h"
 #include "backends/x11/client_text.h"
-#include "backends/x11/icccm_state.h"
 #include "backends/x11/properties.h"
+#include "backends/x11/wm_values.h"
 
 namespace os::x11 {
 namespace {

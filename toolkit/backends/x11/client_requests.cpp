@@ -1,8 +1,8 @@
 // Window requests from client ports as client messages to the window manager.
 #include "backends/x11/client_requests.h"
 
-#include "backends/x11/icccm_state.h"
 #include "backends/x11/root_request.h"
+#include "backends/x11/wm_values.h"
 #include "backends/x11/x_connection.h"
 #include "platform/window_requests.h"
 

@@ -1,16 +1,15 @@
 // The rules that turn a client's properties into what a taskbar shows of it.
 #include "backends/x11/client_view.h"
 
-#include "backends/x11/icccm_state.h"
 #include "backends/x11/window_kind.h"
+#include "backends/x11/wm_values.h"
+#include "display/window_flags.h"
 
 namespace os::x11 {
 namespace {
 
-constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
-
 int64_t desktop_mask(uint32_t desktop) {
-  if (desktop == ALL_DESKTOPS) return int64_t(ALL_DESKTOPS);
+  if (desktop == EVERY_DESKTOP) return int64_t(ALL_DESKTOPS);
   return int64_t(uint32_t(1) << (desktop & 31));
 }
 

@@ -1,16 +1,15 @@
 // Iconifying the normal windows of the current desktop through ICCCM WM_CHANGE_STATE.
 #include "backends/x11/minimize_all.h"
 
-#include "backends/x11/icccm_state.h"
 #include "backends/x11/properties.h"
 #include "backends/x11/root_request.h"
 #include "backends/x11/window_kind.h"
+#include "backends/x11/wm_values.h"
 #include "backends/x11/x_connection.h"
 
 namespace os::x11 {
 namespace {
 
-constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
 // A client naming more types or states than this is cut there; real ones name a handful.
 constexpr uint32_t MAX_ATOMS = 64;
 
@@ -24,7 +23,7 @@ struct ClientReads {
 bool is_minimizable(const Atoms& a, uint32_t desktop, std::optional<uint32_t> windowDesktop,
                     const std::optional<std::vector<uint32_t>>& types,
                     const std::optional<std::vector<uint32_t>>& states) {
-  if (windowDesktop && *windowDesktop != desktop && *windowDesktop != ALL_DESKTOPS) return false;
+  if (windowDesktop && *windowDesktop != desktop && *windowDesktop != EVERY_DESKTOP) return false;
   return is_taskbar_window(a, types, states);
 }
 

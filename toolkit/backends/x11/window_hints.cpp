@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "backends/x11/properties.h"
+#include "backends/x11/wm_values.h"
 
 namespace os::x11 {
 namespace {
-
-constexpr uint32_t ALL_DESKTOPS = 0xffffffff;
 
 int clamp16(double v) {
   return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
@@ -90,7 +89,7 @@ void write_window_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t w
   if (dock) state = {a._NET_WM_STATE_SKIP_TASKBAR, a._NET_WM_STATE_SKIP_PAGER};
   if (settings.desktopMask == ALL_DESKTOPS) {
     state.push_back(a._NET_WM_STATE_STICKY);
-    set_property32(c, window, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, {ALL_DESKTOPS});
+    set_property32(c, window, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, {EVERY_DESKTOP});
   } else if (settings.desktopMask != 0) {
     // EWMH knows one desktop or all; a window on several shows on the first of them.
     set_property32(c, window, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL,
