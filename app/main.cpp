@@ -1,12 +1,64 @@
-// Tarvo's entry point: run the application until its dock window closes.
+// Tarvo's entry point: the command line, one Tarvo per screen, and the application's loop, which
+// runs until the dock window closes, a stop signal comes or another Tarvo takes over the screen.
+#include <errno.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/quit_request.h"
+#include "app/stop_signals.h"
 #include "app/tarvo_app.h"
 #include "display/display.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+namespace {
+
+// Exit statuses besides 0.
+constexpr int EXIT_NOT_STARTED = 1;  // another Tarvo holds the screen
+constexpr int EXIT_USAGE = 2;        // the command line is wrong
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program = program_invocation_short_name;
+  const CommandLine line = parse_command_line(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "%s: %s; '%s --help' lists the options\n", program.c_str(),
+                 line.error.c_str(), program.c_str());
+    return EXIT_USAGE;
+  }
+  if (line.options.help) {
+    std::fputs(usage_text(program).c_str(), stdout);
+    return 0;
+  }
+  if (line.options.version) {
+    std::fputs(version_text(program).c_str(), stdout);
+    return 0;
+  }
+
+  // Before the display starts its threads, so that the signals reach only their own.
+  auto quit = std::make_shared<QuitRequest>();
+  StopSignals signals([quit](int) { quit->Post(); });
   // Where a user without a desktop gets one: said when no display is named at all.
   os::set_missing_display_hint("scripts/run starts a virtual demo desktop");
+  os::set_display_options({line.options.display});
+  switch (os::display().ClaimDock(line.options.replace, [quit] { quit->Post(); })) {
+    case os::DockClaim::GRANTED:
+      break;
+    case os::DockClaim::HELD_ELSEWHERE:
+      std::fprintf(stderr,
+                   "%s: Tarvo already runs on this screen; '%s --replace' takes its place\n",
+                   program.c_str(), program.c_str());
+      return EXIT_NOT_STARTED;
+    case os::DockClaim::HOLDER_STAYED:
+      std::fprintf(stderr, "%s: the Tarvo that runs on this screen was asked to leave but stays\n",
+                   program.c_str());
+      return EXIT_NOT_STARTED;
+  }
+
   // The application and its window live until the process ends; the toolkit owns them then.
   TarvoApp* pcApp = new TarvoApp();
+  quit->Attach(pcApp);
   pcApp->Run();
   return 0;
 }

@@ -30,6 +30,8 @@ class FakeDisplay : public os::Display {
   int DesktopCount() override { return 4; }
   void MinimizeAll() override {}
   bool HasRegistrar() override { return false; }
+  // The gui tests run one program on the fake screen: the role is always free.
+  os::DockClaim ClaimDock(bool, std::function<void()>) override { return os::DockClaim::GRANTED; }
 
   os::NativeWindowId CreateWindow(const os::NativeWindowSettings& settings) override;
   void SetFrame(os::NativeWindowId id, const os::Rect& frame) override;

@@ -1,5 +1,6 @@
-// The choice of display backend at start-up: X11 when DISPLAY names a display, otherwise a
-// clear line (ended by the program's hint, if it gave one) and exit status 1.
+// The choice of display backend at start-up: X11 on the display the options name, or else the one
+// DISPLAY names; without either, a clear line (ended by the program's hint, if it gave one) and
+// exit status 1.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +8,8 @@
 #include "backends/x11/x11_display.h"
 #include "display/display.h"
 
-std::unique_ptr<os::Display> os::open_default_display() {
-  const char* name = std::getenv("DISPLAY");
+std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& options) {
+  const char* name = options.server.empty() ? std::getenv("DISPLAY") : options.server.c_str();
   if (!name || !*name) {
     const String hint = missing_display_hint();
     std::fprintf(stderr, "%s: no X display: DISPLAY is not set%s%s\n",

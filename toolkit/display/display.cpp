@@ -14,6 +14,7 @@ struct DisplaySlot {
   // Under its own lock: the default backend reads it while display() holds `lock`.
   std::mutex hintLock;
   String missingHint;
+  DisplayOptions options;
 };
 
 // Never destroyed: window threads that are still running while the process exits may ask for the
@@ -34,7 +35,7 @@ Display& display() {
       throw errno_exception("no display backend: none was installed and the program links none",
                             ENODEV);
     }
-    s.display = open_default_display();
+    s.display = open_default_display(s.options);
     if (!s.display)
       throw errno_exception("no display backend: the default backend gave none", ENODEV);
   }
@@ -69,6 +70,12 @@ bool has_display() {
   DisplaySlot& s = slot();
   std::lock_guard<std::mutex> guard(s.lock);
   return s.display != nullptr;
+}
+
+void set_display_options(const DisplayOptions& options) {
+  DisplaySlot& s = slot();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.options = options;
 }
 
 }  // namespace os

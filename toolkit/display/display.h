@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/codes.h"
@@ -45,6 +46,15 @@ enum DisplayEvent : int {
 
 inline constexpr int KEY_ESCAPE = 0x1b;
 
+// How a program asks to hold the dock role of its screen: at most one program at a time holds
+// it on one screen, so that two strips never stack (X11: the ICCCM manager selection
+// _OS_DOCK_S<screen number>, see x11_display.h).
+enum class DockClaim {
+  GRANTED,         // this program holds the role now
+  HELD_ELSEWHERE,  // another program holds it and was not asked to leave
+  HOLDER_STAYED,   // the holder was asked to leave but did not go in time
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -58,6 +68,11 @@ class Display {
   virtual void MinimizeAll() = 0;
   // False when the display has no window registry to talk to (the registrar manager fails).
   virtual bool HasRegistrar() = 0;
+  // Takes the screen's dock role. With `replace`, a program holding it is asked to leave, and
+  // the call waits (boundedly) until it has gone. `lost` runs, on a thread of the display's,
+  // when another program takes the role away later; it must not block. Call once, before the
+  // dock window is shown, from a thread that is not the display's.
+  virtual DockClaim ClaimDock(bool replace, std::function<void()> lost) = 0;
 
   // Native windows, created hidden.
   virtual NativeWindowId CreateWindow(const NativeWindowSettings& settings) = 0;
@@ -68,18 +83,26 @@ class Display {
   virtual void Present(NativeWindowId id, const Surface& surface, const Rect& area) = 0;
 };
 
+// What a program asks of the default backend (its command line). Empty fields take their value
+// from the environment.
+struct DisplayOptions {
+  String server;  // the X display name, as for xcb_connect; empty: $DISPLAY
+};
+
 // The display of the process. Opened on first use: the headless or X11 backend as chosen by
-// open_default_display(), unless a test has installed one. Throws errno_exception (ENODEV) when
-// none is installed and the program links no default backend.
+// open_default_display() with the options last set, unless a test has installed one. Throws
+// errno_exception (ENODEV) when none is installed and the program links no default backend.
 Display& display();
 // Installs a display (tests); replaces and destroys the previous one.
 void set_display(std::unique_ptr<Display> display);
 bool has_display();
+// Options for the default display; in force for a display opened after the call.
+void set_display_options(const DisplayOptions& options);
 
 // Opens the backend of a real session. Defined by the library that the program links to choose
 // its backend (os_default_display); weak, so that tests that install their own display need not
 // link it. Called at most once at a time, under display()'s lock: it must not call display().
-__attribute__((weak)) std::unique_ptr<Display> open_default_display();
+__attribute__((weak)) std::unique_ptr<Display> open_default_display(const DisplayOptions& options);
 
 // What the program tells its user to do when no display server is named at all (say, how to
 // start one); the default backend ends its one-line message with it. Empty until set, which a

@@ -58,6 +58,9 @@ class Driver {
   // Asks the window to close, as a window manager's close button does (M_QUIT to its port).
   status_t RequestClose(NativeWindowId window) const;
 
+  // The screen's dock role (see DockRole): other programs that hold it or take it away.
+  DockRole& Dock() const { return Screen().Dock(); }
+
   // Windows. Unknown ids throw std::out_of_range; FindWindow gives 0 when there is no such window.
   NativeWindowId FindWindow(const String& name) const { return Screen().FindWindow(name); }
   // Waits until the window has been destroyed (a window that agreed to close); false on timeout.

@@ -49,6 +49,10 @@ bool HeadlessDisplay::HasRegistrar() {
   return m_registrar;
 }
 
+DockClaim HeadlessDisplay::ClaimDock(bool replace, std::function<void()> lost) {
+  return m_dock.Claim(replace, std::move(lost));
+}
+
 NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSettings& settings) {
   std::lock_guard lock(m_mutex);
   return m_stack.Create(settings).Id();

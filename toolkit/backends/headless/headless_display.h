@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backends/headless/client_registry.h"
+#include "backends/headless/dock_role.h"
 #include "backends/headless/pixmap.h"
 #include "backends/headless/window_stack.h"
 #include "core/message.h"
@@ -36,6 +37,7 @@ class HeadlessDisplay : public Display {
   // window it changes) and counts the call.
   void MinimizeAll() override;
   bool HasRegistrar() override;
+  DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
   NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;
   // Showing a window raises it above the others.
@@ -77,6 +79,9 @@ class HeadlessDisplay : public Display {
   std::vector<Rect> PresentedAreas(NativeWindowId id);
   void ClearPresentedAreas(NativeWindowId id);
 
+  // The dock role, with the other programs that tests play (see DockRole).
+  DockRole& Dock() { return m_dock; }
+
   // The registry (see ClientRegistry).
   status_t RegisterWindow(const RegistryEntry& window);
   status_t UpdateWindow(const RegistryEntry& window);
@@ -102,6 +107,7 @@ class HeadlessDisplay : public Display {
   NativeWindowId m_grab = 0;
   WindowStack m_stack;
   ClientRegistry m_registry;
+  DockRole m_dock;  // its own lock: a holder told of its loss may call back into the display
 };
 
 }  // namespace os::headless

@@ -21,6 +21,7 @@ namespace os::x11 {
   X(WM_DELETE_WINDOW)                  \
   X(WM_CHANGE_STATE)                   \
   X(WM_STATE)                          \
+  X(MANAGER)                           \
   X(_NET_ACTIVE_WINDOW)                \
   X(_NET_CLOSE_WINDOW)                 \
   X(_NET_WM_ICON)                      \

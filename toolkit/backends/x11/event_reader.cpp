@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "backends/x11/dock_selection.h"
 #include "backends/x11/event_translation.h"
 #include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
@@ -37,12 +38,14 @@ Message pointer_message(int code, int16_t x, int16_t y) {
 }  // namespace
 
 EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop,
-                         WindowTable& windows, SyncResponder& sync, xcb_window_t wakeWindow)
+                         WindowTable& windows, SyncResponder& sync, DockSelection& dock,
+                         xcb_window_t wakeWindow)
     : m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
       m_windows(windows),
       m_sync(sync),
+      m_dock(dock),
       m_wakeWindow(wakeWindow),
       m_markers(x, atoms, wakeWindow),
       m_clients(
@@ -112,6 +115,7 @@ void EventReader::Run() {
 }
 
 void EventReader::Handle(const xcb_generic_event_t* event) {
+  if (m_dock.Handle(event)) return;
   const uint8_t type = event->response_type & 0x7f;
   switch (type) {
     case 0:

@@ -27,6 +27,7 @@
 
 namespace os::x11 {
 
+class DockSelection;
 class SyncResponder;
 class WindowTable;
 class XConnection;
@@ -36,7 +37,7 @@ class EventReader {
  public:
   // `wakeWindow`: a window of this client that Stop sends its wake-up message to.
   EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop, WindowTable& windows,
-              SyncResponder& sync, xcb_window_t wakeWindow);
+              SyncResponder& sync, DockSelection& dock, xcb_window_t wakeWindow);
   // Stops the thread (see Stop).
   ~EventReader();
   EventReader(const EventReader&) = delete;
@@ -73,6 +74,7 @@ class EventReader {
   DesktopState& m_desktop;
   WindowTable& m_windows;
   SyncResponder& m_sync;
+  DockSelection& m_dock;
   const xcb_window_t m_wakeWindow;
   ReplyMarkers m_markers;
   ClientRegistry m_clients;

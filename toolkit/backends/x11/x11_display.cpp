@@ -9,6 +9,7 @@
 
 #include "backends/x11/atoms.h"
 #include "backends/x11/desktop_state.h"
+#include "backends/x11/dock_selection.h"
 #include "backends/x11/event_reader.h"
 #include "backends/x11/minimize_all.h"
 #include "backends/x11/root_request.h"
@@ -51,10 +52,11 @@ struct X11Display::Private {
         desktop(x, atoms),
         shm(has_shm_fd(x.get())),
         helper(xcb_generate_id(x.get())),
+        dock(x, atoms),
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
           AnswerSync(cookie, replyTo, drained);
         }),
-        reader(x, atoms, desktop, windows, sync, helper) {
+        reader(x, atoms, desktop, windows, sync, dock, helper) {
     xcb_connection_t* c = x.get();
     // Root events first, then the reads: no change slips in between.
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -95,6 +97,7 @@ struct X11Display::Private {
   DesktopState desktop;
   const bool shm;
   const xcb_window_t helper;
+  DockSelection dock;
   WindowTable windows;
   SyncResponder sync;
   EventReader reader;
@@ -127,6 +130,10 @@ bool X11Display::UsesSharedMemory() const {
 void X11Display::MinimizeAll() {
   iconify_desktop_windows(m->x, m->atoms, static_cast<uint32_t>(m->desktop.CurrentDesktop()),
                           [this](xcb_window_t w) { return m->windows.Contains(w); });
+}
+
+DockClaim X11Display::ClaimDock(bool replace, std::function<void()> lost) {
+  return m->dock.Claim(replace, std::move(lost));
 }
 
 NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {

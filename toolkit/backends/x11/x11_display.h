@@ -34,6 +34,11 @@
 // client's icon changes again or the client goes. Registrations made before anyone monitored the
 // event are published again when a (non-popup) window of the display is shown.
 //
+// Dock role: ClaimDock takes the ICCCM manager selection _OS_DOCK_S<screen number> with a window
+// of its own (a server timestamp, not CurrentTime), asks a previous owner to leave only when told
+// to replace it, waits until that owner's window is destroyed, and announces itself with MANAGER
+// on the root. Losing the selection later runs the claim's callback (dock_selection.h).
+//
 // Failures: the constructor throws os::errno_exception "cannot open X display '<name>': <why>".
 // A connection that breaks later ends the process with one line on stderr,
 // "<program>: lost the connection to X display '<name>' (<why>)", and exit status 1.
@@ -59,6 +64,8 @@ class X11Display : public Display {
   int DesktopCount() override;
   void MinimizeAll() override;
   bool HasRegistrar() override;
+  // The manager selection _OS_DOCK_S<screen number> (dock_selection.h).
+  DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
 
   // The id is the X window's.
   NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;

@@ -35,15 +35,14 @@ const char* connection_error_text(int error) {
 XConnection::XConnection(const char* name) {
   const char* shown = name ? name : std::getenv("DISPLAY");
   m_name = shown ? shown : "";
-  int screenNumber = 0;
-  m_connection = xcb_connect(name, &screenNumber);
+  m_connection = xcb_connect(name, &m_screenNumber);
   if (int error = xcb_connection_has_error(m_connection)) {
     xcb_disconnect(m_connection);
     throw errno_exception("cannot open X display '" + m_name + "': " + connection_error_text(error),
                           ECONNREFUSED);
   }
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-  for (int i = 0; it.rem > 0 && i < screenNumber; ++i) xcb_screen_next(&it);
+  for (int i = 0; it.rem > 0 && i < m_screenNumber; ++i) xcb_screen_next(&it);
   m_screen = it.rem > 0 ? it.data : nullptr;
   try {
     if (!m_screen) throw errno_exception("the server has no such screen", ENODEV);

@@ -31,6 +31,8 @@ class XConnection {
   xcb_connection_t* get() const { return m_connection; }
   xcb_screen_t* Screen() const { return m_screen; }
   xcb_window_t Root() const { return m_screen->root; }
+  // The number of Screen() on the server, from the display name (":0.1" is screen 1).
+  int ScreenNumber() const { return m_screenNumber; }
   const std::string& Name() const { return m_name; }
   const PixelFormat& Format() const { return m_format; }
 
@@ -55,6 +57,7 @@ class XConnection {
   std::string m_name;
   xcb_connection_t* m_connection = nullptr;
   xcb_screen_t* m_screen = nullptr;
+  int m_screenNumber = 0;
   PixelFormat m_format;
   std::mutex m_lock;
 };

@@ -1,0 +1,74 @@
+// DockSelection: the screen's dock role as an ICCCM manager selection named _OS_DOCK_S<screen
+// number>, so that a second program of this toolkit on a screen finds the first instead of
+// stacking a second strip on it.
+//
+// Claiming, as ICCCM asks of a manager: the owner is a 1x1 input-only window of its own, never
+// mapped; the claim's time is a real server timestamp (the PropertyNotify of an empty append to
+// that window). A selection that another client owns is taken only with `replace`: then this
+// client watches the owner's window, takes the selection, which tells the owner to leave, and
+// waits until that window is destroyed (at most HOLDER_LEAVE_WAIT). A new owner announces itself
+// with a MANAGER client message on the root window.
+//
+// Losing: a SelectionClear for the owner window runs the claim's `lost` once. The owner window
+// goes with the connection, when the program ends, so a replacing program's wait covers the
+// whole of the old program's end. Conversion requests are refused: the role has no targets.
+//
+// Threads: Claim runs on the asking thread, never the reader: it waits for replies, and for the
+// events the reader hands over through Handle. Handle runs on the reader and never waits for
+// the server.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "display/display.h"
+
+namespace os::x11 {
+
+class XConnection;
+struct Atoms;
+
+// How long a claim waits for the owner it asked to leave.
+inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
+
+class DockSelection {
+ public:
+  DockSelection(XConnection& x, const Atoms& atoms);
+  // Destroys the owner window, which gives up the selection.
+  ~DockSelection();
+  DockSelection(const DockSelection&) = delete;
+  DockSelection& operator=(const DockSelection&) = delete;
+
+  // Display::ClaimDock. A second claim gives the outcome of the first without asking again.
+  // Throws os::errno_exception (ETIMEDOUT) when the server's timestamp does not arrive.
+  DockClaim Claim(bool replace, std::function<void()> lost);
+  // Reader thread: takes the events that concern the selection. True when the event was the
+  // selection's alone; false for events that others may want too (a window's destruction).
+  bool Handle(const xcb_generic_event_t* event);
+
+ private:
+  DockClaim TakeOver(xcb_window_t holder, xcb_timestamp_t time, std::function<void()> lost);
+  // Waits until `done` holds under the lock; false when `wait` passed first.
+  bool WaitFor(std::chrono::milliseconds wait, const std::function<bool()>& done);
+  void Refuse(const xcb_selection_request_event_t* request);
+
+  XConnection& m_x;
+  const Atoms& m_atoms;
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  // Under m_lock: the reader reads them while a claim runs.
+  xcb_window_t m_window = XCB_WINDOW_NONE;
+  xcb_atom_t m_selection = XCB_ATOM_NONE;
+  std::optional<xcb_timestamp_t> m_time;
+  xcb_window_t m_holder = XCB_WINDOW_NONE;  // the owner asked to leave
+  bool m_holderGone = false;
+  std::function<void()> m_lost;
+  std::optional<DockClaim> m_outcome;
+};
+
+}  // namespace os::x11
