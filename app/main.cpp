@@ -1,9 +1,8 @@
 // Tarvo's entry point: the command line, one Tarvo per screen, and the application's loop, which
 // runs until the dock window closes, a stop signal comes or another Tarvo takes over the screen.
-#include <errno.h>
-
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/quit_request.h"
@@ -13,6 +12,13 @@
 
 namespace {
 
+// The name the program was started under, for its messages, as other command-line programs do.
+std::string program_name(int argc, char** argv) {
+  if (argc < 1 || !argv[0] || !*argv[0]) return "tarvo";
+  const std::string path = argv[0];
+  return path.substr(path.rfind('/') + 1);
+}
+
 // Exit statuses besides 0.
 constexpr int EXIT_NOT_STARTED = 1;  // another Tarvo holds the screen
 constexpr int EXIT_USAGE = 2;        // the command line is wrong
@@ -20,7 +26,7 @@ constexpr int EXIT_USAGE = 2;        // the command line is wrong
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program = program_invocation_short_name;
+  const std::string program = program_name(argc, argv);
   const CommandLine line = parse_command_line(argc, argv);
   if (!line.error.empty()) {
     std::fprintf(stderr, "%s: %s; '%s --help' lists the options\n", program.c_str(),

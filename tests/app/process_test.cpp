@@ -1,10 +1,14 @@
-// Tarvo's real entry point in a process of its own: it runs until its window is closed and then
-// exits with status 0, whatever arguments it was given.
+// Tarvo's real entry point in a process of its own, on a headless desktop: how it ends (its window
+// closed, another Tarvo taking the screen) and how it refuses to start (a wrong command line, a
+// screen that another Tarvo holds), with the exit status of each.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "backends/headless/driver.h"
 
@@ -12,8 +16,9 @@ int tarvo_main(int argc, char** argv);  // Tarvo's main, built a second time und
 
 namespace {
 
-// Closes the dock once it exists, as a window manager's close button would.
-void CloseTheDockWhenItAppears(os::headless::Driver* driver) {
+// Waits for the dock, then does `act` to it, as a window manager or another program would.
+void ActOnTheDockWhenItAppears(os::headless::Driver* driver,
+                               std::function<void(os::headless::Driver&, os::NativeWindowId)> act) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   os::NativeWindowId dock = 0;
   while ((dock = driver->FindWindow("tarvo_win")) == 0) {
@@ -21,24 +26,73 @@ void CloseTheDockWhenItAppears(os::headless::Driver* driver) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   driver->Sync();
-  if (driver->RequestClose(dock) != 0) std::_Exit(4);
+  act(*driver, dock);
 }
 
-// Runs in the child process: a headless desktop, a closer, and Tarvo's main with odd arguments.
-[[noreturn]] void RunTarvoAndExit() {
+// Runs in the child process: a headless desktop set up by `prepare`, something that acts on the
+// dock once it is there, and Tarvo's main with `args`.
+[[noreturn]] void RunTarvoAndExit(
+    std::vector<std::string> args, std::function<void(os::headless::Driver&)> prepare,
+    std::function<void(os::headless::Driver&, os::NativeWindowId)> act) {
   static os::headless::Driver driver;
   driver.Install();
-  std::thread(CloseTheDockWhenItAppears, &driver).detach();
-  char program[] = "tarvo";
-  char unexpected[] = "--no-such-option";
-  char extra[] = "extra";
-  char* argv[] = {program, unexpected, extra, nullptr};
-  std::exit(tarvo_main(3, argv));
+  if (prepare) prepare(driver);
+  if (act) std::thread(ActOnTheDockWhenItAppears, &driver, act).detach();
+  args.insert(args.begin(), "tarvo");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::exit(tarvo_main(static_cast<int>(args.size()), argv.data()));
 }
 
-TEST(TarvoProcess, ExitsWithStatusZeroWhenItsWindowCloses) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RunTarvoAndExit(), ::testing::ExitedWithCode(0), "");
+void CloseTheDock(os::headless::Driver& driver, os::NativeWindowId dock) {
+  if (driver.RequestClose(dock) != 0) std::_Exit(4);
+}
+
+void TakeTheScreen(os::headless::Driver& driver, os::NativeWindowId) {
+  if (!driver.Dock().TakeAway()) std::_Exit(5);
+}
+
+class TarvoProcess : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(TarvoProcess, ExitsWithStatusZeroWhenItsWindowCloses) {
+  EXPECT_EXIT(RunTarvoAndExit({}, {}, CloseTheDock), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TarvoProcess, ExitsWithStatusZeroWhenAnotherTarvoTakesTheScreen) {
+  EXPECT_EXIT(RunTarvoAndExit({}, {}, TakeTheScreen), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TarvoProcess, ScreenHeldByAnotherTarvoEndsWithStatusOneAndItsLine) {
+  EXPECT_EXIT(
+      RunTarvoAndExit({}, [](os::headless::Driver& d) { d.Dock().HoldElsewhere(true); }, {}),
+      ::testing::ExitedWithCode(1),
+      "^tarvo: Tarvo already runs on this screen; 'tarvo --replace' takes its place\n$");
+}
+
+TEST_F(TarvoProcess, ReplaceTakesTheScreenFromAHolderThatLeaves) {
+  EXPECT_EXIT(RunTarvoAndExit(
+                  {"--replace"}, [](os::headless::Driver& d) { d.Dock().HoldElsewhere(true); },
+                  [](os::headless::Driver& d, os::NativeWindowId dock) {
+                    if (d.Dock().LeaveRequests() != 1) std::_Exit(6);
+                    CloseTheDock(d, dock);
+                  }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TarvoProcess, ReplaceOfAHolderThatStaysEndsWithStatusOneAndItsLine) {
+  EXPECT_EXIT(RunTarvoAndExit({"--replace"},
+                              [](os::headless::Driver& d) { d.Dock().HoldElsewhere(false); }, {}),
+              ::testing::ExitedWithCode(1),
+              "^tarvo: the Tarvo that runs on this screen was asked to leave but stays\n$");
+}
+
+TEST_F(TarvoProcess, WrongCommandLineEndsWithStatusTwoBeforeAnyWindow) {
+  EXPECT_EXIT(RunTarvoAndExit({"--no-such-option", "extra"}, {}, {}), ::testing::ExitedWithCode(2),
+              "^tarvo: unknown option '--no-such-option'; 'tarvo --help' lists the options\n$");
 }
 
 }  // namespace

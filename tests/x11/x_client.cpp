@@ -154,19 +154,25 @@ bool XClient::IsViewable(xcb_window_t window) {
   return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-xcb_window_t XClient::FindByClass(const std::string& instance) {
+std::vector<xcb_window_t> XClient::AllByClass(const std::string& instance) {
+  std::vector<xcb_window_t> found;
   std::vector<xcb_window_t> pending{Root()};
   while (!pending.empty()) {
     const xcb_window_t w = pending.back();
     pending.pop_back();
     std::optional<std::string> cls = PropertyBytes(w, "WM_CLASS");
-    if (cls && std::string(cls->c_str()) == instance) return w;
+    if (cls && std::string(cls->c_str()) == instance) found.push_back(w);
     auto tree = reply(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr));
     if (!tree) continue;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     pending.insert(pending.end(), children, children + xcb_query_tree_children_length(tree.get()));
   }
-  return XCB_WINDOW_NONE;
+  return found;
+}
+
+xcb_window_t XClient::FindByClass(const std::string& instance) {
+  const std::vector<xcb_window_t> found = AllByClass(instance);
+  return found.empty() ? xcb_window_t(XCB_WINDOW_NONE) : found.front();
 }
 
 xcb_window_t XClient::WaitForClass(const std::string& instance, milliseconds deadline) {

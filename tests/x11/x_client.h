@@ -64,6 +64,8 @@ class XClient {
   bool IsViewable(xcb_window_t window);
   // A window anywhere in the tree whose WM_CLASS instance is `instance`; 0 when there is none.
   xcb_window_t FindByClass(const std::string& instance);
+  // Every such window, in the order of a walk of the tree.
+  std::vector<xcb_window_t> AllByClass(const std::string& instance);
   // Waits until a viewable window of that class exists (root substructure events wake it).
   xcb_window_t WaitForClass(const std::string& instance, milliseconds deadline = WATCHDOG);
   // Waits until the server has `window`, which another connection creates: the server may serve

@@ -58,7 +58,9 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
   xcb_connection_t* c = m_x.get();
   {
     std::lock_guard hold(m_lock);
-    if (m_window != XCB_WINDOW_NONE) return m_outcome.value_or(DockClaim::HELD_ELSEWHERE);
+    if (m_window != XCB_WINDOW_NONE) {
+      return m_owned ? DockClaim::GRANTED : DockClaim::HELD_ELSEWHERE;
+    }
     m_selection = intern(c, "_OS_DOCK_S" + std::to_string(m_x.ScreenNumber()));
     m_window = xcb_generate_id(c);
   }
@@ -72,11 +74,8 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
     throw errno_exception("the X server sent no timestamp for the dock selection", ETIMEDOUT);
   }
   const xcb_window_t holder = selection_owner(c, m_selection);
-  DockClaim outcome = DockClaim::HELD_ELSEWHERE;
-  if (holder == XCB_WINDOW_NONE || replace) outcome = TakeOver(holder, *m_time, std::move(lost));
-  std::lock_guard hold(m_lock);
-  m_outcome = outcome;
-  return outcome;
+  if (holder != XCB_WINDOW_NONE && !replace) return DockClaim::HELD_ELSEWHERE;
+  return TakeOver(holder, *m_time, std::move(lost));
 }
 
 DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time,
@@ -96,9 +95,14 @@ DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time,
     // In place before the selection is ours: its loss may follow at once.
     std::lock_guard hold(m_lock);
     m_lost = std::move(lost);
+    m_owned = true;
   }
   xcb_set_selection_owner(c, m_window, m_selection, time);
-  if (selection_owner(c, m_selection) != m_window) return DockClaim::HELD_ELSEWHERE;
+  if (selection_owner(c, m_selection) != m_window) {
+    std::lock_guard hold(m_lock);
+    m_owned = false;
+    return DockClaim::HELD_ELSEWHERE;
+  }
   if (holder != XCB_WINDOW_NONE && !WaitFor(HOLDER_LEAVE_WAIT, [this] { return m_holderGone; })) {
     return DockClaim::HOLDER_STAYED;
   }
@@ -137,6 +141,7 @@ bool DockSelection::Handle(const xcb_generic_event_t* event) {
       if (e->owner != m_window || e->selection != m_selection) return false;
       std::function<void()> lost = std::move(m_lost);
       m_lost = nullptr;
+      m_owned = false;
       hold.unlock();
       if (lost) lost();
       return true;

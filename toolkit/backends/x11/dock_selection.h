@@ -44,7 +44,8 @@ class DockSelection {
   DockSelection(const DockSelection&) = delete;
   DockSelection& operator=(const DockSelection&) = delete;
 
-  // Display::ClaimDock. A second claim gives the outcome of the first without asking again.
+  // Display::ClaimDock. A second claim asks nothing of the server: it tells whether the first
+  // holds the role still.
   // Throws os::errno_exception (ETIMEDOUT) when the server's timestamp does not arrive.
   DockClaim Claim(bool replace, std::function<void()> lost);
   // Reader thread: takes the events that concern the selection. True when the event was the
@@ -68,7 +69,7 @@ class DockSelection {
   xcb_window_t m_holder = XCB_WINDOW_NONE;  // the owner asked to leave
   bool m_holderGone = false;
   std::function<void()> m_lost;
-  std::optional<DockClaim> m_outcome;
+  bool m_owned = false;
 };
 
 }  // namespace os::x11
