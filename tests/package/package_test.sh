@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Tarvo installed from a build, as users get it:
+#   install  `cmake --install` puts exactly the expected files under the DESTDIR and the prefix
+#            asked for; the manual page renders without warnings; the desktop entry is valid; the
+#            installed program runs.
+#   package  scripts/package makes tarvo_<version>_<arch>.deb (lintian finds no errors) holding
+#            the same files; as root it installs with dpkg -i and removes with dpkg -r, otherwise
+#            it is unpacked with dpkg-deb -x; the packaged program runs and keeps its resources.
+#
+#   package_test.sh install|package BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+mode=$1 build=$2 source=$3 version=$4
+
+scratch=$(mktemp -d /tmp/tarvo-package-test-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Every file an installed Tarvo has, below its prefix. The package compresses the manual page and
+# the changelog, as Debian does.
+expected_files() {
+  local gz=${1:-}
+  printf '%s\n' bin/tarvo share/applications/tarvo.desktop share/doc/tarvo/README.md \
+    "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz" | sort
+}
+# The files (and links) below a folder, relative to it, sorted.
+files_below() { (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort); }
+
+check_runs() {
+  local out
+  out=$("$1" --version) || fail "$1 --version failed"
+  [ "$out" = "tarvo $version" ] || fail "$1 --version printed '$out'"
+}
+
+check_install() {
+  local prefix dest
+  for prefix in /usr /opt/tarvo-test; do
+    dest="$scratch/dest-${prefix//\//_}"
+    DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >/dev/null
+    diff <(expected_files) <(files_below "$dest$prefix") ||
+      fail "cmake --install to DESTDIR with prefix $prefix installs other files (see the diff)"
+    [ "$(files_below "$dest" | grep -vc "^${prefix#/}/")" -eq 0 ] ||
+      fail "cmake --install with prefix $prefix writes outside the prefix"
+    check_runs "$dest$prefix/bin/tarvo"
+  done
+
+  dest="$scratch/dest-_usr/usr"
+  local page="$dest/share/man/man1/tarvo.1" rendered warnings
+  rendered=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings=all -l "$page" 2>"$scratch/man.err") ||
+    fail "man -l failed: $(cat "$scratch/man.err")"
+  warnings=$(cat "$scratch/man.err")
+  [ -z "$warnings" ] || fail "man -l warns: $warnings"
+  local section
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS" FILES; do
+    grep -qx "$section" <<<"$rendered" || fail "the manual page has no $section section"
+  done
+  grep -q -- "--replace" <<<"$rendered" || fail "the manual page leaves out --replace"
+  grep -q "tarvo $version" <<<"$rendered" || fail "the manual page does not name version $version"
+
+  desktop-file-validate "$dest/share/applications/tarvo.desktop" ||
+    fail "desktop-file-validate rejects the desktop entry"
+}
+
+check_package() {
+  local deb="$scratch/out/tarvo_${version}_$(dpkg --print-architecture).deb"
+  "$source/scripts/package" --build-dir "$build" --output "$scratch/out" >/dev/null ||
+    fail "scripts/package failed"
+  [ -f "$deb" ] || fail "scripts/package made no $(basename "$deb")"
+
+  diff <(expected_files .gz | sed 's|^|usr/|') <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' |
+    sed 's|^\./||' | sort) || fail "the package holds other files than cmake --install puts"
+  dpkg-deb -f "$deb" Depends | grep -q "libxcb1" || fail "Depends names no libxcb1"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+
+  local program
+  if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${Status}' tarvo 2>/dev/null | grep -q installed; then
+    # One suite at a time on this machine may own the system's tarvo.
+    exec {lock}>/tmp/tarvo-package-test.lock
+    flock "$lock"
+    dpkg -i "$deb" >"$scratch/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$scratch/dpkg.log")"
+    program=/usr/bin/tarvo
+    check_runs "$program"
+    readelf -S "$program" | grep -q '\.aresources' || fail "the installed tarvo lost its resources"
+    man -w tarvo >/dev/null || fail "man does not find the installed manual page"
+    dpkg -r tarvo >"$scratch/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$scratch/dpkg.log")"
+    [ ! -e /usr/bin/tarvo ] || fail "dpkg -r left /usr/bin/tarvo behind"
+    [ ! -e /usr/share/doc/tarvo ] || fail "dpkg -r left /usr/share/doc/tarvo behind"
+    if dpkg-query -W -f='${Status}' tarvo 2>/dev/null | grep -q installed; then
+      fail "dpkg still lists tarvo after dpkg -r"
+    fi
+  else
+    dpkg-deb -x "$deb" "$scratch/unpacked" || fail "dpkg-deb -x failed"
+    program="$scratch/unpacked/usr/bin/tarvo"
+    check_runs "$program"
+    readelf -S "$program" | grep -q '\.aresources' || fail "the packaged tarvo lost its resources"
+  fi
+}
+
+case "$mode" in
+  install) check_install ;;
+  package) check_package ;;
+  *) fail "unknown mode '$mode' (install or package)" ;;
+esac
+echo "ok: $mode"
