@@ -115,4 +115,11 @@ void write_geometry_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t
                  std::vector<uint32_t>(strut.begin(), strut.begin() + 4));
 }
 
+void release_strut(xcb_connection_t* c, const Atoms& a, xcb_window_t window,
+                   const NativeWindowSettings& settings) {
+  if (!(settings.flags & WND_DOCK) || settings.popup) return;
+  xcb_delete_property(c, window, a._NET_WM_STRUT_PARTIAL);
+  xcb_delete_property(c, window, a._NET_WM_STRUT);
+}
+
 }  // namespace os::x11

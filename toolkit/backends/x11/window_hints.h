@@ -41,4 +41,9 @@ void write_geometry_properties(xcb_connection_t* connection, const Atoms& atoms,
                                xcb_window_t window, const NativeWindowSettings& settings,
                                const XGeometry& geometry, IPoint screen);
 
+// Takes a dock's strut away before the window goes: some window managers recompute the work
+// area when the strut property changes, but not when the window is unmapped or destroyed.
+void release_strut(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                   const NativeWindowSettings& settings);
+
 }  // namespace os::x11

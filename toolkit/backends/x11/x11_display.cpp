@@ -86,8 +86,17 @@ struct X11Display::Private {
   void Destroy(xcb_window_t id) {
     std::shared_ptr<NativeWindow> window = windows.Remove(id);
     if (!window) return;
+    bool visible;
+    {
+      std::lock_guard<std::mutex> hold(window->lock);
+      visible = window->visible;
+    }
     std::lock_guard<std::mutex> hold(x.Lock());
-    if (window->settings.popup && window->visible) EventReader::Ungrab(x.get());
+    if (window->settings.popup && visible) EventReader::Ungrab(x.get());
+    // The strut first and the unmap before the end, so that every window manager gives the
+    // screen's edge back and withdraws the window the way ICCCM describes.
+    release_strut(x.get(), atoms, id, window->settings);
+    if (visible) xcb_unmap_window(x.get(), id);
     xcb_destroy_window(x.get(), id);
     x.Flush();
   }
