@@ -250,7 +250,11 @@ TEST_F(AppIconsTest, ManyAppIdsCostABoundedCache) {
   tree.WritePng("usr/share/icons/hicolor/24x24/apps/app.png", 24, 24, 0xff333333);
   auto icons = Icons();
   const auto first = icons->Find("app");
-  for (size_t i = 0; i < os::wayland::MAX_CACHED_APPS; ++i) icons->Find("x" + std::to_string(i));
+  for (size_t i = 0; i < os::wayland::MAX_CACHED_APPS; ++i) {
+    std::string appId = "x";
+    appId += std::to_string(i);
+    icons->Find(appId);
+  }
   const auto again = icons->Find("app");
   ASSERT_TRUE(again);
   EXPECT_NE(again, first) << "the cache started afresh and read the icon again";
