@@ -55,6 +55,18 @@ bool WindowButton::GetMinimized() const {
 void WindowButton::SetMinimized(bool bMinimized) {
   m->bMinimized = bMinimized;
 }
+bool WindowButton::GetActive() const {
+  return m->bActive;
+}
+void WindowButton::SetActive(bool bActive) {
+  m->bActive = bActive;
+}
+bool WindowButton::GetUrgent() const {
+  return m->bUrgent;
+}
+void WindowButton::SetUrgent(bool bUrgent) {
+  m->bUrgent = bUrgent;
+}
 uint32_t WindowButton::GetDesktopMask() const {
   return m->nDesktopMask;
 }
@@ -95,6 +107,8 @@ std::unique_ptr<WindowButton> WindowButton::Duplicate() {
   pcDuplicate->SetID(m->cID);
   pcDuplicate->SetTitle(m->cTitle);
   pcDuplicate->SetMinimized(m->bMinimized);
+  pcDuplicate->SetActive(m->bActive);
+  pcDuplicate->SetUrgent(m->bUrgent);
   pcDuplicate->SetDesktopMask(m->nDesktopMask);
   pcDuplicate->SetTarget(GetMessenger());
   return pcDuplicate;

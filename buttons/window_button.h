@@ -44,6 +44,9 @@ class WindowButton : public os::Button {
   // minimized image) beside the title, content shifted by one pixel while pressed, a grey title
   // for a minimized window and an embossed one when disabled. It leaves the drawing mode as it
   // ends: DM_OVER after an icon, DM_COPY after a disabled button.
+  // The active window's button is held down: a recessed frame around a lighter face and a bold
+  // title, with the content where it is when raised (only a press shifts it). A window that asks
+  // for attention gets an amber face. A button that is neither looks exactly as above.
   void Paint(const os::Rect& cUpdate) override;
 
   // Mouse button 1 is the toolkit button's press, which ends in the click. Any other button (0
@@ -69,6 +72,12 @@ class WindowButton : public os::Button {
   void SetMsgPort(int nPort);
   bool GetMinimized() const;
   void SetMinimized(bool bMinimized);
+  // Whether the window has the focus; the window list keeps at most one button active.
+  bool GetActive() const;
+  void SetActive(bool bActive);
+  // Whether the window asks for the user's attention.
+  bool GetUrgent() const;
+  void SetUrgent(bool bUrgent);
   // The desktops the window is on: bit n for desktop n.
   uint32_t GetDesktopMask() const;
   void SetDesktopMask(uint32_t nMask);
@@ -86,7 +95,8 @@ class WindowButton : public os::Button {
   bool GetVisible(uint32_t nDesktopMask) const;
 
   // A new button for the same window: same frame, name, label, a copy of the click message with the
-  // same target, its own copy of the icon, and the same port, id, title, minimized flag and mask.
+  // same target, its own copy of the icon, and the same port, id, title, minimized, active and
+  // urgent flags and mask.
   // The menu is not copied. The caller owns the result.
   std::unique_ptr<WindowButton> Duplicate();
 

@@ -12,17 +12,33 @@ constexpr os::Color32_s kGreyTitle(100, 100, 100, 255);
 // Room left of the icon, and between the icon and the title.
 constexpr float kIconInset = 3.0f;
 constexpr float kIconGap = 9.0f;
+// The face of a window that asks for attention: a warm amber that stands out from the grey row
+// and the blue-grey strip, and keeps black and grey titles readable.
+constexpr os::Color32_s kUrgentFace(250, 196, 80, 255);
+// The active window's title: the bold cut of the views' default font, as held-down taskbar
+// buttons have long shown it.
+constexpr char kActiveTitleFont[] = "Sans Bold 9";
 
 }  // namespace
+
+// The face of the button: the control face of the palette, its lit colour for the active window
+// (the face of a button held down into the light) or amber while the window asks for attention,
+// which wins so that the request is never hidden.
+os::Color32_s WindowButton::_Private::_FaceColour() const {
+  if (bUrgent) return kUrgentFace;
+  return os::get_default_color(bActive ? os::COLOR_LIGHT : os::COLOR_NORMAL);
+}
 
 // The whole button is painted whatever the update area: the toolkit clips the drawing to it, and
 // the button is small enough that working out the affected parts would cost more than it saves.
 void WindowButton::Paint(const os::Rect&) {
   os::Rect cR = GetBounds();
-  SetEraseColor(os::get_default_color(os::COLOR_NORMAL));
-  // A disabled button never looks pressed, though its content still shifts below.
+  const os::Color32_s cFace = m->_FaceColour();
+  SetEraseColor(cFace);
+  // A disabled button never looks pressed, though its content still shifts below. The active
+  // window's button is held down, recessed without a press.
   const uint32_t nFrameStyle =
-      GetValue().AsBool() && IsEnabled() ? os::FRAME_RECESSED : os::FRAME_RAISED;
+      (GetValue().AsBool() && IsEnabled()) || m->bActive ? os::FRAME_RECESSED : os::FRAME_RAISED;
 
   const os::Window* pcWindow = GetWindow();
   const bool bDefault = pcWindow != nullptr && pcWindow->GetDefaultButton() == this;
@@ -37,7 +53,7 @@ void WindowButton::Paint(const os::Rect&) {
   DrawFrame(cR, nFrameStyle);
 
   SetFgColor(IsEnabled() ? os::Color32_s(0, 0, 0, 255) : os::Color32_s(255, 255, 255, 255));
-  SetBgColor(os::get_default_color(os::COLOR_NORMAL));
+  SetBgColor(cFace);
   // The content moves with the press; the frame above stays where it is.
   if (GetValue().AsBool()) cR.MoveTo(1.0f, 1.0f);
 
@@ -58,6 +74,8 @@ void WindowButton::Paint(const os::Rect&) {
   cR.right = cR.right - 2.0f;
 
   if (GetMinimized()) SetFgColor(kGreyTitle);
+  const os::String cFont = GetFont();
+  if (m->bActive) SetFont(kActiveTitleFont);
   DrawText(cR, GetLabel(), nTextFlags);
   if (!IsEnabled()) {
     // Embossed: the lighter title shows one pixel down and right of the grey one laid over it.
@@ -67,5 +85,6 @@ void WindowButton::Paint(const os::Rect&) {
     DrawText(cR, GetLabel(), nTextFlags);
     SetDrawingMode(os::DM_COPY);
   }
+  SetFont(cFont);
   // The drawing mode is left as it is now; the next paint starts with it.
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "buttons/window_button.h"
+#include "core/color.h"
 #include "core/os_string.h"
 #include "gui/menu.h"
 #include "images/bitmap_image.h"
@@ -12,6 +13,9 @@
 
 class WindowButton::_Private {
  public:
+  // The colour of the button's face for the window's state (window_button_paint.cpp).
+  os::Color32_s _FaceColour() const;
+
   // The context menu, made on the first press that asks for it and kept for the button's life.
   std::unique_ptr<os::Menu> pcMenu;
   // Both images are set or both are null; they change only together, in SetImage.
@@ -20,6 +24,8 @@ class WindowButton::_Private {
   os::String cID;
   os::String cTitle;  // kept equal to the button's label by SetTitle
   bool bMinimized = false;
+  bool bActive = false;  // the window has the focus
+  bool bUrgent = false;  // the window asks for attention
   int32_t nMsgPort = os::NO_WINDOW_PORT;
   uint32_t nDesktopMask = 0;
 };

@@ -34,7 +34,8 @@ class WindowView : public os::View {
   void UpdateWindowView();
   // Applies one registry notification to the list and rebuilds the row. The message stays the
   // caller's. An update or unregistration of an id that is not listed prints one error line on
-  // standard output and changes nothing.
+  // standard output and changes nothing. The "active" and "urgent" flags of a registration or
+  // update are false when absent; a window that becomes active makes every other one inactive.
   void UpdateWindowView(os::Message* pcMessage);
 
  private:

@@ -27,6 +27,13 @@ void ReportUnlisted(const char* pzFormat, const os::String& cID) {
   std::fflush(stdout);
 }
 
+// A state flag of the registry: sent only when true, so an absent one (or one under another
+// type) means false.
+bool StateFlag(const os::Message& cMessage, const char* pzName) {
+  bool bValue = false;
+  return cMessage.FindBool(pzName, &bValue, 0) == os::OK && bValue;
+}
+
 // Replaces the master's icon with the one in the notification's bitmap. A failed import (a handle
 // that designates no bitmap any more) is dropped: the master keeps its icon.
 void ImportIconInto(WindowButton* pcMaster, int64_t nHandle) {
@@ -91,5 +98,13 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   bool bMinimized = false;
   if (pcMessage->FindBool(os::WINDOW_FIELD_MINIMIZED, &bMinimized, 0) == os::OK)
     pcMaster->SetMinimized(bMinimized);
+  pcMaster->SetUrgent(StateFlag(*pcMessage, os::WINDOW_FIELD_URGENT));
+  const bool bActive = StateFlag(*pcMessage, os::WINDOW_FIELD_ACTIVE);
+  if (bActive) {
+    // Only one window has the focus. The registry tells the one that lost it too, but that news
+    // may come later (or, from a faulty registry, never); the row never shows two.
+    for (const std::unique_ptr<WindowButton>& pcOther : m->cButtons) pcOther->SetActive(false);
+  }
+  pcMaster->SetActive(bActive);
   m->_CreateNewWindowView();
 }

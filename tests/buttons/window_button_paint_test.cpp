@@ -74,6 +74,8 @@ struct State {
   bool bDefault = false;
   bool bMinimized = false;
   const char* pzTitle = kLongTitle;
+  bool bActive = false;
+  bool bUrgent = false;
 };
 
 // What the button should show, drawn by hand with the toolkit's primitives.
@@ -89,7 +91,15 @@ struct Look {
   Color32_s cTitleColour = kBlack;
   bool bEmbossed = false;  // a second title in grey, one pixel up and left
   int nModeAfter = 1;      // the drawing mode the button is left with
+  Color32_s cFace = os::get_default_color(os::COLOR_NORMAL);  // inside the frame
+  const char* pzFont = nullptr;  // the title's font; null: the views' default
 };
+
+// The looks of the two window states, as the dock chose them: the active window's button has
+// the palette's lit face and a bold title, an urgent one an amber face.
+const Color32_s kActiveFace = os::get_default_color(os::COLOR_LIGHT);
+constexpr Color32_s kAmber(250, 196, 80);
+constexpr const char* kBold = "Sans Bold 9";
 
 class ReferenceView : public os::View {
  public:
@@ -102,13 +112,14 @@ class ReferenceView : public os::View {
                                 ? os::get_default_color(os::COLOR_FOCUS)
                                 : kBlack);
     }
-    SetEraseColor(os::get_default_color(os::COLOR_NORMAL));
+    SetEraseColor(m_cLook.cFace);
     DrawFrame(m_cLook.cFrame, m_cLook.nStyle);
     if (m_cLook.nIconSize > 0) {
       SetDrawingMode(os::DM_BLEND);
       MakeIcon(m_cLook.nIconSize, m_cLook.bFilteredIcon)->Draw(m_cLook.cIconAt, this);
       SetDrawingMode(os::DM_COPY);
     }
+    if (m_cLook.pzFont != nullptr) SetFont(m_cLook.pzFont);
     SetFgColor(m_cLook.cTitleColour);
     DrawText(m_cLook.cTitle, m_cTitle, m_cLook.nFlags);
     if (m_cLook.bEmbossed) {
@@ -129,6 +140,8 @@ WindowButton* MakeButton(const State& cState) {
   pcButton->SetTitle(cState.pzTitle);
   if (cState.nIconSize > 0) pcButton->SetImage(MakeIcon(cState.nIconSize));
   pcButton->SetMinimized(cState.bMinimized);
+  pcButton->SetActive(cState.bActive);
+  pcButton->SetUrgent(cState.bUrgent);
   pcButton->SetValue(cState.bPressed);
   pcButton->SetEnable(cState.bEnabled);
   return pcButton;
@@ -167,7 +180,7 @@ void ExpectSamePixels(const os::headless::Pixmap& cActual, const os::headless::P
 // The columns that hold title ink: pixels inside the frame's edges that are neither the face
 // colour nor part of the icon. {INT_MAX, INT_MIN} when there is none.
 std::pair<int, int> InkColumns(const os::headless::Pixmap& cPixels, const Look& cLook) {
-  const Color32_s cFace = os::get_default_color(os::COLOR_NORMAL);
+  const Color32_s cFace = cLook.cFace;
   const Rect cIcon(cLook.cIconAt.x, cLook.cIconAt.y, cLook.cIconAt.x + cLook.nIconSize - 1,
                    cLook.cIconAt.y + cLook.nIconSize - 1);
   std::pair<int, int> cColumns{INT_MAX, INT_MIN};
@@ -215,6 +228,7 @@ TEST_P(PaintCaseTest, ShowsTheLookOfItsState) {
   const os::headless::Pixmap cExpected = driver.Pixels(driver.FindWindow("reference"));
   ExpectSamePixels(cShown, cExpected);
   EXPECT_EQ(pcButton->GetDrawingMode(), cLook.nModeAfter);
+  EXPECT_EQ(pcButton->GetFont(), "Sans 9") << "the bold title's font outlived the paint";
 
   // Landmarks read straight off the screen, so that a wrong reference cannot pass unseen.
   if (cLook.nIconSize > 0 && !cLook.bFilteredIcon) {
@@ -228,6 +242,8 @@ TEST_P(PaintCaseTest, ShowsTheLookOfItsState) {
   ASSERT_LE(nFirstInk, nLastInk) << "the title left no ink";
   EXPECT_GE(nFirstInk, int(cLook.cTitle.left) - (cLook.bEmbossed ? 1 : 0));
   EXPECT_LE(nLastInk, int(cLook.cTitle.right));
+  // The face inside the frame, beside the icon and away from the title.
+  EXPECT_EQ(cShown.At(int(cLook.cFrame.left) + 2, int(cLook.cFrame.bottom) - 2), cLook.cFace);
   if (cLook.eOutline != Look::NO_OUTLINE) {
     EXPECT_EQ(cShown.At(0, 0), cLook.eOutline == Look::FOCUS_OUTLINE
                                    ? os::get_default_color(os::COLOR_FOCUS)
@@ -327,7 +343,65 @@ INSTANTIATE_TEST_SUITE_P(
                    .nFlags = 0x201,
                    .cTitleColour = kWhite,
                    .bEmbossed = true,
-                   .nModeAfter = 0}}),
+                   .nModeAfter = 0}},
+        // The active window's button is held down: recessed like a press, yet its content stays
+        // where it is when raised; lit face, bold title.
+        PaintCase{"Active",
+                  {.nIconSize = 24, .pzTitle = "Notes", .bActive = true},
+                  {.nStyle = 8,
+                   .nIconSize = 24,
+                   .cIconAt = {3, 2},
+                   .cTitle = {33, 0, 118, 28},
+                   .cFace = kActiveFace,
+                   .pzFont = kBold}},
+        // A press on it shifts the content as on any other button.
+        PaintCase{"ActiveAndPressed",
+                  {.nIconSize = 24, .bPressed = true, .bActive = true},
+                  {.nStyle = 8,
+                   .nIconSize = 24,
+                   .cIconAt = {4, 3},
+                   .cTitle = {34, 1, 119, 29},
+                   .cFace = kActiveFace,
+                   .pzFont = kBold}},
+        PaintCase{"ActiveWithFocus",
+                  {.nIconSize = 24, .bFocus = true, .bActive = true},
+                  {.eOutline = Look::FOCUS_OUTLINE,
+                   .cFrame = {1, 1, 119, 27},
+                   .nStyle = 8,
+                   .nIconSize = 24,
+                   .cIconAt = {4, 2},
+                   .cTitle = {34, 1, 117, 27},
+                   .cFace = kActiveFace,
+                   .pzFont = kBold}},
+        PaintCase{"ActiveWithoutIcon",
+                  {.pzTitle = "Notes", .bActive = true},
+                  {.nStyle = 8,
+                   .cTitle = {0, 0, 118, 28},
+                   .nFlags = 0x201,
+                   .nModeAfter = 0,
+                   .cFace = kActiveFace,
+                   .pzFont = kBold}},
+        PaintCase{
+            "Urgent",
+            {.nIconSize = 24, .pzTitle = "Notes", .bUrgent = true},
+            {.nIconSize = 24, .cIconAt = {3, 2}, .cTitle = {33, 0, 118, 28}, .cFace = kAmber}},
+        PaintCase{"UrgentAndMinimized",
+                  {.nIconSize = 24, .bMinimized = true, .bUrgent = true},
+                  {.nIconSize = 24,
+                   .bFilteredIcon = true,
+                   .cIconAt = {3, 2},
+                   .cTitle = {33, 0, 118, 28},
+                   .cTitleColour = kGrey,
+                   .cFace = kAmber}},
+        // Both at once (a window that asks again while it has the focus): held down, amber.
+        PaintCase{"ActiveAndUrgent",
+                  {.nIconSize = 24, .bActive = true, .bUrgent = true},
+                  {.nStyle = 8,
+                   .nIconSize = 24,
+                   .cIconAt = {3, 2},
+                   .cTitle = {33, 0, 118, 28},
+                   .cFace = kAmber,
+                   .pzFont = kBold}}),
     [](const ::testing::TestParamInfo<PaintCase>& cInfo) { return cInfo.param.pzName; });
 
 // A paint asked for one pixel still draws the whole button: called outside the window's own

@@ -47,6 +47,8 @@ TEST(WindowButtonTest, NewButtonHoldsNoWindowYet) {
   EXPECT_EQ(pcButton->GetMsgPort(), -1);
   EXPECT_EQ(pcButton->GetDesktopMask(), 0u);
   EXPECT_FALSE(pcButton->GetMinimized());
+  EXPECT_FALSE(pcButton->GetActive());
+  EXPECT_FALSE(pcButton->GetUrgent());
   for (uint32_t nMask : {0u, 1u, 0x80000000u, 0xFFFFFFFFu})
     EXPECT_FALSE(pcButton->GetVisible(nMask));
   // The constructor's arguments went to the toolkit's button.
@@ -154,6 +156,23 @@ TEST(WindowButtonTest, DuplicateWithoutIconHasNoImages) {
   auto pcDuplicate = pcButton->Duplicate();
   EXPECT_EQ(pcDuplicate->GetImage(), nullptr);
   EXPECT_EQ(pcDuplicate->GetMinimizedImage(), nullptr);
+}
+
+// Each combination of the two state flags reaches the duplicate as it was.
+TEST(WindowButtonTest, DuplicateCopiesTheActiveAndUrgentFlags) {
+  for (const bool bActive : {false, true}) {
+    for (const bool bUrgent : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "active " << bActive << ", urgent " << bUrgent);
+      auto pcMaster = MakeButton();
+      pcMaster->SetActive(bActive);
+      pcMaster->SetUrgent(bUrgent);
+      EXPECT_EQ(pcMaster->GetActive(), bActive);
+      EXPECT_EQ(pcMaster->GetUrgent(), bUrgent);
+      auto pcDuplicate = pcMaster->Duplicate();
+      EXPECT_EQ(pcDuplicate->GetActive(), bActive);
+      EXPECT_EQ(pcDuplicate->GetUrgent(), bUrgent);
+    }
+  }
 }
 
 TEST(WindowButtonTest, DuplicateCarriesTheSameWindowWithItsOwnCopies) {

@@ -19,6 +19,8 @@ class Note {
   Note& Icon(int64_t nHandle) { return Int64("icon_handle", nHandle); }
   Note& IconChanged(bool bValue) { return Bool("icon_changed", bValue); }
   Note& Minimized(bool bValue) { return Bool("minimized", bValue); }
+  Note& Active(bool bValue = true) { return Bool("active", bValue); }
+  Note& Urgent(bool bValue = true) { return Bool("urgent", bValue); }
   // A field under a type the window list does not read it as.
   Note& Int32(const char* pzName, int32_t nValue) {
     m_cMessage.AddInt32(pzName, nValue);

@@ -46,6 +46,8 @@ std::string DescribeRow(const WindowView& cView) {
     }
     cText += pcButton->GetID().str() + ":" + pcButton->GetLabel().str();
     if (pcButton->GetMinimized()) cText += '*';
+    if (pcButton->GetActive()) cText += '+';
+    if (pcButton->GetUrgent()) cText += '!';
   }
   return cText;
 }

@@ -17,5 +17,5 @@ os::LayoutView* RowView(const WindowView& cView);
 std::vector<WindowButton*> RowButtons(const WindowView& cView);
 
 // The row as text: "_" for each spacer, "id:label" for each button with "*" after a minimized one,
-// separated by spaces, e.g. "_ a:A _ b:B*".
+// "+" after an active one and "!" after an urgent one, separated by spaces, e.g. "_ a:A+ _ b:B*!".
 std::string DescribeRow(const WindowView& cView);
