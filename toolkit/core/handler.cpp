@@ -22,6 +22,8 @@ Handler::~Handler() {
 
 void Handler::HandleMessage(Message*) {}
 
+void Handler::TimerTick(int) {}
+
 Handler* Handler::FromToken(int token) {
   return HandlerTable::Get().Find(token);
 }

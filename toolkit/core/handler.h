@@ -20,6 +20,9 @@ class Handler {
   // Called on the owning looper's thread for each message addressed to this handler. The base
   // implementation drops the message: it is the end of the line for codes nobody handles.
   virtual void HandleMessage(Message* message);
+  // Called on the owning looper's thread when a timer that Looper::AddTimer started for this
+  // handler comes due; `id` is the timer's. The base implementation does nothing.
+  virtual void TimerTick(int id);
 
   const String& GetName() const { return m_name; }
   void SetName(const String& name) { m_name = name; }

@@ -15,6 +15,15 @@ status_t LoopQueue::Post(Message&& message) {
   return OK;
 }
 
+status_t LoopQueue::PostTimer(int64_t serial) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed) return ERR_GONE;
+  m_entries.push_back(Entry{Message(), nullptr, serial});
+  ++m_posted;
+  m_changed.notify_all();
+  return OK;
+}
+
 bool LoopQueue::PostSync(const std::shared_ptr<SyncRound>& round) {
   std::lock_guard lock(m_mutex);
   if (m_closed || m_state != State::kRunning) return false;

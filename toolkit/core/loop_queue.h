@@ -27,10 +27,15 @@ class LoopQueue {
     Message message;
     // Set for a sync request of Looper::SyncAll.
     std::shared_ptr<SyncRound> sync;
+    // Set (non-zero) for the tick of a looper timer: its serial number (core/looper_timers.h).
+    int64_t timer = 0;
   };
 
   // Appends a message; ERR_GONE once the queue is closed.
   status_t Post(Message&& message);
+  // Appends the tick of the timer with this serial number (not 0). Only the toolkit's timers post
+  // ticks, so no message from outside can pass for one. ERR_GONE once the queue is closed.
+  status_t PostTimer(int64_t serial);
   // Appends a sync request; false when the loop is not running.
   bool PostSync(const std::shared_ptr<SyncRound>& round);
 

@@ -8,6 +8,7 @@
 #include "core/handler_table.h"
 #include "core/loop_queue.h"
 #include "core/looper_registry.h"
+#include "core/looper_timers.h"
 #include "core/ports.h"
 #include "core/sync_round.h"
 
@@ -16,7 +17,8 @@ namespace os {
 Looper::Looper(const String& name)
     : Handler(name),
       m_queue(std::make_shared<LoopQueue>()),
-      m_port(ports::Create(std::make_shared<LoopQueueSink>(m_queue))) {
+      m_port(ports::Create(std::make_shared<LoopQueueSink>(m_queue))),
+      m_timers(std::make_unique<LooperTimers>(m_queue)) {
   {
     std::lock_guard lock(HandlerTable::Get().Mutex());
     m_looper = this;
@@ -65,6 +67,28 @@ status_t Looper::PostMessage(const Message* message, Handler* target) {
   Message copy(*message);
   copy.SetTargetToken(target == nullptr ? -1 : target->GetToken());
   return m_queue->Post(std::move(copy));
+}
+
+int Looper::TimerToken(const Handler* target) const {
+  return target == nullptr || target == this ? -1 : target->GetToken();
+}
+
+status_t Looper::AddTimer(Handler* target, int id, bigtime_t delay) {
+  if (target != nullptr && target->GetLooper() != this) return ERR_INVALID;
+  m_timers->Add(TimerToken(target), id, delay);
+  return OK;
+}
+
+bool Looper::RemoveTimer(Handler* target, int id) {
+  return m_timers->Remove(TimerToken(target), id);
+}
+
+void Looper::FireTimer(int64_t serial) {
+  const std::optional<LooperTimers::Due> due = m_timers->Take(serial);
+  if (!due) return;
+  // A handler deleted or moved away since its timer started is no longer reached.
+  Handler* target = due->token == -1 ? this : HandlerTable::Get().FindIn(due->token, this);
+  if (target != nullptr) target->TimerTick(due->id);
 }
 
 bool Looper::OkToQuit() {
@@ -143,10 +167,13 @@ void Looper::Loop() {
     idled = false;
     if (entry.sync) {
       queue->HoldSync(std::move(entry.sync));
+    } else if (entry.timer != 0) {
+      FireTimer(entry.timer);
     } else if (entry.message.GetCode() != M_SYNC_REQUEST) {
       Deliver(&entry.message);
     }
     entry.message = Message();
+    entry.timer = 0;
     if (queue->IsClosed()) break;
   }
   ports::Delete(port);

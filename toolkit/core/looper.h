@@ -20,10 +20,12 @@
 
 #include "core/handler.h"
 #include "core/message.h"
+#include "core/timer_clock.h"
 
 namespace os {
 
 class LoopQueue;
+class LooperTimers;
 
 class Looper : public Handler {
  public:
@@ -45,6 +47,15 @@ class Looper : public Handler {
   // handler that belongs to another looper moves it; a looper itself cannot be added.
   void AddHandler(Handler* handler);
   void RemoveHandler(Handler* handler);
+
+  // One-shot timers on the toolkit's clock (core/timer_clock.h): after `delay` microseconds the
+  // target (this looper, or a handler attached to it; null means the looper) gets TimerTick(id)
+  // on this loop, once. Starting a timer again with the same target and id replaces the pending
+  // one. A timer costs nothing while it waits, and none runs unless started. ERR_INVALID for a
+  // target that belongs to another looper. Thread-safe.
+  status_t AddTimer(Handler* target, int id, bigtime_t delay);
+  // Stops a pending timer; false when the target had no timer of that id pending.
+  bool RemoveTimer(Handler* target, int id);
 
   int GetPort() const { return m_port; }
   // True on the looper's own loop thread.
@@ -83,11 +94,16 @@ class Looper : public Handler {
 
   void Loop();
   void Deliver(Message* message);
+  // The tick of a timer (its serial number): the target's TimerTick if the timer is still pending.
+  void FireTimer(int64_t serial);
+  // The token under which a timer target is kept: -1 for the looper itself.
+  int TimerToken(const Handler* target) const;
 
   // Shared with the port's sink and the looper registry, so that a message sent while the looper
   // is being destroyed meets a closed queue instead of freed memory.
   std::shared_ptr<LoopQueue> m_queue;
   int m_port;
+  std::unique_ptr<LooperTimers> m_timers;
   std::thread m_thread;
   // Guarded by the handler table's lock (handler_table.h).
   std::vector<Handler*> m_handlers;

@@ -1,0 +1,54 @@
+// The timers of a looper and their tick messages.
+#include "core/looper_timers.h"
+
+#include <algorithm>
+
+#include "core/loop_queue.h"
+
+namespace os {
+
+LooperTimers::~LooperTimers() {
+  std::lock_guard lock(m_mutex);
+  while (!m_timers.empty()) Drop(m_timers.begin());
+}
+
+void LooperTimers::Drop(std::vector<Timer>::iterator timer) {
+  timer->clock->Cancel(timer->handle);
+  m_timers.erase(timer);
+}
+
+void LooperTimers::Add(int token, int id, bigtime_t delay) {
+  std::lock_guard lock(m_mutex);
+  auto same = std::find_if(m_timers.begin(), m_timers.end(),
+                           [&](const Timer& t) { return t.token == token && t.id == id; });
+  if (same != m_timers.end()) Drop(same);
+  const int64_t serial = ++m_lastSerial;
+  std::shared_ptr<TimerClock> clock = timer_clock();
+  const uint64_t handle =
+      clock->Schedule(clock->Now() + std::max<bigtime_t>(delay, 0), [queue = m_queue, serial] {
+        if (std::shared_ptr<LoopQueue> target = queue.lock()) target->PostTimer(serial);
+      });
+  m_timers.push_back(Timer{token, id, serial, handle, std::move(clock)});
+}
+
+bool LooperTimers::Remove(int token, int id) {
+  std::lock_guard lock(m_mutex);
+  auto timer = std::find_if(m_timers.begin(), m_timers.end(),
+                            [&](const Timer& t) { return t.token == token && t.id == id; });
+  if (timer == m_timers.end()) return false;
+  Drop(timer);
+  return true;
+}
+
+std::optional<LooperTimers::Due> LooperTimers::Take(int64_t serial) {
+  std::lock_guard lock(m_mutex);
+  auto timer = std::find_if(m_timers.begin(), m_timers.end(),
+                            [&](const Timer& t) { return t.serial == serial; });
+  if (timer == m_timers.end()) return std::nullopt;
+  const Due due{timer->token, timer->id};
+  // Its clock has called it already: nothing to cancel.
+  m_timers.erase(timer);
+  return due;
+}
+
+}  // namespace os
