@@ -86,6 +86,8 @@ os::String WindowButton::GetTitle() const {
 void WindowButton::SetTitle(os::String cTitle) {
   m->cTitle = std::move(cTitle);
   SetLabel(m->cTitle);
+  // The whole title, also when the button is too narrow to show it.
+  SetTooltip(m->cTitle);
 }
 
 bool WindowButton::GetVisible(uint32_t nDesktopMask) const {

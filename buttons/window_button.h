@@ -85,7 +85,8 @@ class WindowButton : public os::Button {
   os::String GetID() const;
   void SetID(os::String cID);
   os::String GetTitle() const;
-  // Stores the title and makes it the button's label.
+  // Stores the title and makes it the button's label and its tooltip, where a title too long for
+  // the button can be read in full.
   void SetTitle(os::String cTitle);
 
   // The context menu; null until the first press that asks for it, then always the same one.

@@ -29,6 +29,9 @@ struct NativeWindowSettings {
   uint32_t desktopMask = 0;  // desktops the window shows on; ALL_DESKTOPS: all
   int eventPort = -1;        // where the backend posts this window's events
   bool popup = false;  // menu popup: no decoration, grabs the pointer, closes on outside press
+  // Tooltip: no decoration, kept above other windows, never takes the focus, holds no grab and
+  // lets every pointer event through to what lies below it.
+  bool tooltip = false;
 };
 
 // Event codes posted by backends. Positions are in window coordinates.
@@ -42,6 +45,7 @@ enum DisplayEvent : int {
   M_SCREEN_CHANGED,                    // "resolution" IPoint
   M_POPUP_DISMISSED,                   // a popup was closed by an outside press or Escape
   M_KEY_DOWN,                          // "key" int32 (Unicode code point or one of the KEY_ below)
+  M_MOUSE_LEFT,                        // the pointer left the window (no fields)
 };
 
 inline constexpr int KEY_ESCAPE = 0x1b;

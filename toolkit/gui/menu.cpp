@@ -7,17 +7,9 @@
 #include "display/display.h"
 #include "gui/finite.h"
 #include "gui/menu_window.h"
+#include "gui/screen_fit.h"
 
 namespace os {
-namespace {
-
-// Keeps a menu of `size` pixels starting at `start` within 0 .. `screen` - 1 where it fits: moved
-// back (left or up) first, so that it never starts before the screen's edge.
-float KeepOnScreen(float start, float size, int screen) {
-  return std::max(0.0f, std::min(start, float(screen) - size));
-}
-
-}  // namespace
 
 Menu::Menu(Rect frame, const String& name, MenuLayout_e layout, uint32_t resizeMask, uint32_t flags)
     : View(frame, name, resizeMask, flags), m_layout(layout) {}

@@ -27,6 +27,7 @@ View* MouseRouter::LiveGrab() {
 }
 
 void MouseRouter::Press(const Point& where, uint32_t button) {
+  m_last = where;
   View* target = LiveGrab();
   if (target == nullptr) {
     target = m_window.FindView(where);
@@ -44,6 +45,7 @@ void MouseRouter::Press(const Point& where, uint32_t button) {
 }
 
 void MouseRouter::Release(const Point& where, uint32_t button) {
+  m_last = where;
   View* target = LiveGrab();
   if (target == nullptr) {
     target = m_window.FindView(where);
@@ -55,6 +57,7 @@ void MouseRouter::Release(const Point& where, uint32_t button) {
 }
 
 void MouseRouter::Move(const Point& where, uint32_t buttons) {
+  m_last = where;
   if (LiveGrab() != nullptr) {
     MoveWithGrab(where, buttons);
   } else {
@@ -90,6 +93,13 @@ void MouseRouter::MoveHover(const Point& where, uint32_t buttons) {
   }
   m_hover = under;
   if (under != nullptr) under->MouseMove(Local(under, where), MOUSE_ENTERED, buttons);
+}
+
+void MouseRouter::Leave() {
+  if (LiveGrab() != nullptr || m_hover == nullptr) return;
+  View* left = m_hover;
+  m_hover = nullptr;
+  left->MouseMove(Local(left, m_last), MOUSE_EXITED, 0);
 }
 
 void MouseRouter::Wheel(const Point& where, const Point& delta) {

@@ -20,10 +20,15 @@ class MouseRouter {
   void Release(const Point& where, uint32_t button);
   void Move(const Point& where, uint32_t buttons);
   void Wheel(const Point& where, const Point& delta);
+  // The pointer left the window: the view under it hears so, unless a press holds the grab (the
+  // grab view keeps getting the moves, wherever they are).
+  void Leave();
 
   // A view is leaving the window: nothing may reach it any more.
   void Forget(const View* view);
   View* GetGrab() const { return m_grab; }
+  // The view under the pointer while nothing holds the grab; null outside every view.
+  View* GetHover() const { return m_hover; }
 
  private:
   // The grab view while it is still shown in the window, null otherwise (and the grab ends).
@@ -36,6 +41,7 @@ class MouseRouter {
   uint32_t m_grabButton = 0;
   bool m_grabInside = false;  // whether the pointer was inside the grab view at the last event
   View* m_hover = nullptr;    // the view under the pointer while nothing holds the grab
+  Point m_last;               // where the pointer was at the last event (window coordinates)
 };
 
 }  // namespace os

@@ -145,6 +145,12 @@ void View::Invalidate(const Rect& rect, bool) {
   DamageWindow(ConvertToWindow(rect) & VisibleArea());
 }
 
+void View::SetTooltip(const String& text) {
+  if (text == m_tooltip) return;
+  m_tooltip = text;
+  if (m_window != nullptr) m_window->m->tooltips.TextChanged(this);
+}
+
 void View::Paint(const Rect&) {}
 
 void View::MouseDown(const Point&, uint32_t) {}

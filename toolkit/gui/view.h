@@ -111,6 +111,13 @@ class View : public Handler {
   // When the view becomes (true) or stops being (false) its window's focus view.
   virtual void Activated(bool /*active*/) {}
 
+  // The tooltip: a text shown in a small window near the pointer once it has rested on the view
+  // (or on a child without a tooltip of its own) for TOOLTIP_DELAY; it goes when the pointer
+  // leaves, a button is pressed, the text changes or the view leaves the window. An empty text
+  // (the default) means no tooltip.
+  void SetTooltip(const String& text);
+  const String& GetTooltip() const { return m_tooltip; }
+
   // Focus: the window's focus view. HasFocus is true while this view is the focus view and the
   // window itself has the focus.
   virtual void MakeFocus(bool focus = true);
@@ -180,6 +187,7 @@ class View : public Handler {
   Color32_s m_eraseColor{255, 255, 255, 255};
   int m_drawingMode = 0;
   String m_font{"Sans 9"};
+  String m_tooltip;
   Point m_penPosition;
   Painter* m_painter = nullptr;  // set while Paint runs: clipped to the update area
 };

@@ -23,10 +23,10 @@ uint32_t ButtonsField(const Message& message) {
 
 Window::Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
                uint32_t desktopMask)
-    : Window(frame, name, title, flags, desktopMask, false) {}
+    : Window(frame, name, title, flags, desktopMask, Kind::kNormal) {}
 
 Window::Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
-               uint32_t desktopMask, bool popup)
+               uint32_t desktopMask, Kind kind)
     : Looper(name), m(std::make_unique<Private>(*this)) {
   m->frame = Finite(frame) ? frame : Rect();
   m->title = title;
@@ -41,10 +41,12 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
   settings.flags = flags;
   settings.desktopMask = desktopMask;
   settings.eventPort = GetPort();
-  settings.popup = popup;
+  settings.popup = kind == Kind::kPopup;
+  settings.tooltip = kind == Kind::kTooltip;
   m->id = display().CreateWindow(settings);
   m->top->SetWindow(this);
   m->Damage(m->Bounds());
+  AddHandler(&m->tooltips);
 }
 
 Window::~Window() {
@@ -189,13 +191,22 @@ void Window::DispatchMessage(Message* message, Handler* target) {
   }
   switch (message->GetCode()) {
     case M_MOUSE_DOWN:
+      m->tooltips.Pressed();
       m->mouse.Press(PointField(*message, "where"), ButtonsField(*message));
       break;
     case M_MOUSE_UP:
       m->mouse.Release(PointField(*message, "where"), ButtonsField(*message));
       break;
-    case M_MOUSE_MOVED:
-      m->mouse.Move(PointField(*message, "where"), ButtonsField(*message));
+    case M_MOUSE_MOVED: {
+      const Point where = PointField(*message, "where");
+      m->mouse.Move(where, ButtonsField(*message));
+      // While a press holds the mouse, no tooltip starts or changes.
+      if (m->mouse.GetGrab() == nullptr) m->tooltips.PointerMoved(m->mouse.GetHover(), where);
+      break;
+    }
+    case M_MOUSE_LEFT:
+      m->mouse.Leave();
+      m->tooltips.PointerLeft();
       break;
     case M_WHEEL_MOVED:
       m->mouse.Wheel(PointField(*message, "where"), PointField(*message, "delta"));
@@ -233,6 +244,7 @@ void Window::DispatchMessage(Message* message, Handler* target) {
 }
 
 void Window::Idle() {
+  m->tooltips.Settle();
   m->PaintAndPresent();
 }
 

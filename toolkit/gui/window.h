@@ -74,12 +74,16 @@ class Window : public Looper {
   virtual void ScreenModeChanged(const IPoint& resolution);
 
  protected:
-  // A popup window (a menu's) when `popup` is true: the native window is created with
-  // NativeWindowSettings::popup, undecorated and holding the pointer while shown, and the display
-  // posts M_POPUP_DISMISSED to it when a press falls outside it or Escape is pressed. The window
-  // itself ignores that code and key presses; a popup subclass acts on them in DispatchMessage.
+  // What the native window is for.
+  //  - kPopup (a menu's): created with NativeWindowSettings::popup, undecorated and holding the
+  //    pointer while shown; the display posts M_POPUP_DISMISSED to it when a press falls outside
+  //    it or Escape is pressed. The window itself ignores that code and key presses; a popup
+  //    subclass acts on them in DispatchMessage.
+  //  - kTooltip: created with NativeWindowSettings::tooltip, above the others, never focused,
+  //    and the pointer passes through it.
+  enum class Kind { kNormal, kPopup, kTooltip };
   Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
-         uint32_t desktopMask, bool popup);
+         uint32_t desktopMask, Kind kind);
 
   void DispatchMessage(Message* message, Handler* target) override;
   void Idle() override;

@@ -98,6 +98,7 @@ void Window::Private::Forget(const View* view) {
   if (focus == view) focus = nullptr;
   if (defaultButton == view) defaultButton = nullptr;
   mouse.Forget(view);
+  tooltips.Forget(view);
 }
 
 void Window::Private::SizeSurface() {

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "gui/damage_list.h"
 #include "gui/mouse_router.h"
+#include "gui/tooltip_tracker.h"
 #include "gui/view.h"
 #include "gui/window.h"
 #include "render/surface.h"
@@ -22,7 +23,7 @@ inline constexpr int M_WINDOW_WAKE = M_TOOLKIT_FIRST + 0x200;
 inline constexpr int M_WINDOW_FOCUS_CHANGED = M_TOOLKIT_FIRST + 0x201;
 
 struct Window::Private {
-  explicit Private(Window& owner) : window(owner), mouse(owner) {}
+  explicit Private(Window& owner) : window(owner), mouse(owner), tooltips(owner) {}
 
   // Marks an area (window coordinates) to be painted and presented at the next idle.
   void Damage(const Rect& area);
@@ -55,6 +56,8 @@ struct Window::Private {
   View* focus = nullptr;
   View* defaultButton = nullptr;
   MouseRouter mouse;
+  // Declared before `top`, whose views tell it when they leave.
+  TooltipTracker tooltips;
 
  private:
   void Mark(DamageList& list, const Rect& area);

@@ -146,6 +146,15 @@ void HeadlessDisplay::Broadcast(const Message& message) const {
 
 NativeWindowId HeadlessDisplay::Pointer(int code, const Point& screen, int buttons) {
   std::lock_guard lock(m_mutex);
+  // As an X server does, the window the pointer leaves hears of it first, grab or not.
+  NativeWindow* under = m_stack.TopAt(screen);
+  const NativeWindowId underId = under ? under->Id() : 0;
+  if (m_pointerIn != underId) {
+    if (NativeWindow* left = m_stack.Find(m_pointerIn)) {
+      ports::Send(left->Settings().eventPort, Message(M_MOUSE_LEFT));
+    }
+    m_pointerIn = underId;
+  }
   NativeWindow* target = nullptr;
   if (code == M_MOUSE_DOWN) {
     NativeWindow* popup = m_stack.TopVisible(true);
@@ -153,11 +162,11 @@ NativeWindowId HeadlessDisplay::Pointer(int code, const Point& screen, int butto
       ports::Send(popup->Settings().eventPort, Message(M_POPUP_DISMISSED));
       return popup->Id();
     }
-    target = m_stack.TopAt(screen);
-    m_grab = target ? target->Id() : 0;
+    target = under;
+    m_grab = underId;
   } else {
     target = m_grab ? m_stack.Find(m_grab) : nullptr;
-    if (!target) target = m_stack.TopAt(screen);
+    if (!target) target = under;
     if (code == M_MOUSE_UP) m_grab = 0;
   }
   if (!target) return 0;

@@ -105,6 +105,7 @@ class HeadlessDisplay : public Display {
   bool m_registrar = true;
   int m_minimizeAllCalls = 0;
   NativeWindowId m_grab = 0;
+  NativeWindowId m_pointerIn = 0;  // the window the pointer was last over, told when it leaves
   WindowStack m_stack;
   ClientRegistry m_registry;
   DockRole m_dock;  // its own lock: a holder told of its loss may call back into the display

@@ -44,7 +44,7 @@ NativeWindow* WindowStack::FindByName(const String& name) const {
 
 NativeWindow* WindowStack::TopAt(const Point& screen) const {
   for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-    if ((*it)->Contains(screen)) return it->get();
+    if ((*it)->Contains(screen) && !(*it)->Settings().tooltip) return it->get();
   }
   return nullptr;
 }

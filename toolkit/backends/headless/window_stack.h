@@ -22,7 +22,8 @@ class WindowStack {
   NativeWindow* Find(NativeWindowId id) const;
   // The newest window of that name.
   NativeWindow* FindByName(const String& name) const;
-  // The topmost visible window containing the screen point.
+  // The topmost visible window containing the screen point that takes pointer input: tooltips
+  // let it through.
   NativeWindow* TopAt(const Point& screen) const;
   // The topmost visible popup, or the topmost visible window when `popupsOnly` is false.
   NativeWindow* TopVisible(bool popupsOnly) const;
