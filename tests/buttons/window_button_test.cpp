@@ -90,14 +90,17 @@ TEST(WindowButtonTest, PreferredSizes) {
   EXPECT_EQ(pcButton->GetPreferredSize(true), os::Point(16000000.0f, 16000000.0f));
 }
 
-TEST(WindowButtonTest, TitleIsTheLabelAndTheIdIsNot) {
+TEST(WindowButtonTest, TitleIsTheLabelAndTheTooltipAndTheIdIsNeither) {
   auto pcButton = MakeButton();
   pcButton->SetTitle("Editor");
   EXPECT_EQ(pcButton->GetTitle(), "Editor");
   EXPECT_EQ(pcButton->GetLabel(), "Editor");
+  EXPECT_EQ(pcButton->GetTooltip(), "Editor");
+  EXPECT_EQ(pcButton->Duplicate()->GetTooltip(), "Editor");
   pcButton->SetID("id-1");
   EXPECT_EQ(pcButton->GetID(), "id-1");
   EXPECT_EQ(pcButton->GetLabel(), "Editor");
+  EXPECT_EQ(pcButton->GetTooltip(), "Editor");
 }
 
 TEST(WindowButtonTest, MinimizedImageIsTheFilteredIcon) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 #include "core/looper.h"
 #include "core_test_support.h"
@@ -52,6 +53,35 @@ TEST(SyncTest, WaitsForWorkThatOneLooperQueuesToTheOther) {
   EXPECT_EQ(events, expected);
   EXPECT_EQ(a.log.Events().back(), Player::kIdle);
   EXPECT_EQ(b.log.Events().back(), Player::kIdle);
+}
+
+// Starts a looper of its own when told to, as a window opens a popup; the newcomer logs what it
+// was posted before it started.
+class Opener : public Looper {
+ public:
+  Opener() : Looper("opener") {}
+  ~Opener() override { Terminate(); }
+  void HandleMessage(Message*) override {
+    opened = std::make_unique<Player>();
+    opened->PostMessage(0);  // a count of 0 is logged and not passed on
+    opened->StartThread();
+  }
+  std::unique_ptr<Player> opened;
+};
+
+TEST(SyncTest, WaitsForALooperThatStartedDuringTheSync) {
+  for (int round = 0; round < 50; ++round) {
+    Opener opener;
+    opener.StartThread();
+    ASSERT_EQ(opener.PostMessage(1), OK);
+    ASSERT_TRUE(Looper::SyncAll());
+    ASSERT_NE(opener.opened, nullptr);
+    // It has handled its message and gone idle since (a sync request may idle it again).
+    const std::vector<int> events = opener.opened->log.Events();
+    ASSERT_GE(events.size(), 2u) << round;
+    EXPECT_EQ(events[0], 0) << round;
+    EXPECT_EQ(events.back(), Player::kIdle) << round;
+  }
 }
 
 // Blocks in HandleMessage until released: a looper that cannot answer a sync.

@@ -1,6 +1,7 @@
 // Looper: posting, the loop and its delivery of messages, and the process-wide sync.
 #include "core/looper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -214,6 +215,11 @@ bool Looper::SyncAll(int timeout_ms) {
     if (!round->Wait(deadline)) return false;
     bool quiet = !round->AnyBusy();
     for (const auto& q : queues) quiet = quiet && round->WasQuiet(q.get(), q->PostCount());
+    // A looper that started meanwhile (a popup a handler opened) was not asked yet.
+    for (const auto& q : looper_registry::Running()) {
+      quiet = quiet &&
+              (q->IsLoopThread() || std::find(queues.begin(), queues.end(), q) != queues.end());
+    }
     if (quiet) return true;
   }
 }
