@@ -32,6 +32,9 @@ struct NativeWindowSettings {
   // Tooltip: no decoration, kept above other windows, never takes the focus, holds no grab and
   // lets every pointer event through to what lies below it.
   bool tooltip = false;
+
+  // Popups and tooltips are placed by the toolkit itself, past any window manager.
+  bool Unmanaged() const { return popup || tooltip; }
 };
 
 // Event codes posted by backends. Positions are in window coordinates.

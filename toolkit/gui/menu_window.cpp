@@ -16,7 +16,7 @@ bool IsPointerEvent(int code) {
 }  // namespace
 
 MenuWindow::MenuWindow(const Rect& frame, const String& name)
-    : Window(frame, name, name, 0, 0xffffffff, Kind::kPopup) {}
+    : Window(frame, name, name, 0, ALL_DESKTOPS, Kind::kPopup) {}
 
 MenuWindow::~MenuWindow() {
   Terminate();

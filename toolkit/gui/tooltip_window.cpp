@@ -41,7 +41,7 @@ class TooltipView : public View {
 }  // namespace
 
 TooltipWindow::TooltipWindow(const Rect& frame, const String& text)
-    : Window(frame, "tooltip", text, 0, 0xffffffff, Kind::kTooltip) {
+    : Window(frame, "tooltip", text, 0, ALL_DESKTOPS, Kind::kTooltip) {
   AddChild(new TooltipView(GetBounds(), text));
 }
 

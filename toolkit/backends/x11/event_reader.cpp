@@ -128,6 +128,8 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
                           type == XCB_BUTTON_PRESS);
     case XCB_MOTION_NOTIFY:
       return HandleMotion(reinterpret_cast<const xcb_motion_notify_event_t*>(event));
+    case XCB_LEAVE_NOTIFY:
+      return HandleLeave(reinterpret_cast<const xcb_leave_notify_event_t*>(event));
     case XCB_KEY_PRESS:
       return HandleKey(reinterpret_cast<const xcb_key_press_event_t*>(event));
     case XCB_CLIENT_MESSAGE:
@@ -218,6 +220,14 @@ void EventReader::HandleMotion(const xcb_motion_notify_event_t* e) {
   Message m = pointer_message(M_MOUSE_MOVED, e->event_x, e->event_y);
   m.AddInt32("buttons", held_buttons(e->state));
   post(window->settings.eventPort, std::move(m));
+}
+
+void EventReader::HandleLeave(const xcb_leave_notify_event_t* e) {
+  // Into a child of its own is no leaving (the toolkit's windows have none, but X may say so).
+  if (e->detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window) return;
+  post(window->settings.eventPort, Message(M_MOUSE_LEFT));
 }
 
 void EventReader::HandleKey(const xcb_key_press_event_t* e) {

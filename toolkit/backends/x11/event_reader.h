@@ -61,6 +61,7 @@ class EventReader {
   void HandleExpose(const xcb_expose_event_t* event);
   void HandleButton(const xcb_button_press_event_t* event, bool press);
   void HandleMotion(const xcb_motion_notify_event_t* event);
+  void HandleLeave(const xcb_leave_notify_event_t* event);
   void HandleKey(const xcb_key_press_event_t* event);
   void HandleClientMessage(const xcb_client_message_event_t* event);
   // Hands a sync request on once no step waits for replies any more, so that its answer

@@ -51,7 +51,7 @@ void RootWatch::Apply(const DesktopState::RootProperty& p, std::optional<uint32_
 void RootWatch::MapUnmanagedWindows() {
   if (!m_desktop.HasWindowManager()) return;
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
-    if (window->settings.popup) continue;  // override-redirect: no window manager takes it
+    if (window->settings.Unmanaged()) continue;  // override-redirect: no window manager takes it
     auto state = std::make_shared<PropertyRead>(m_x.get(), window->id, m_atoms.WM_STATE,
                                                 m_atoms.WM_STATE, 2);
     m_markers.After([this, window, state] {

@@ -80,9 +80,10 @@ void write_window_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t w
   set_property32(c, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, {1 | 2, 0, 1, 0, 0, 0, 0, 0, 0});
 
   const bool dock = (settings.flags & WND_DOCK) != 0;
-  const xcb_atom_t type = settings.popup ? a._NET_WM_WINDOW_TYPE_POPUP_MENU
-                          : dock         ? a._NET_WM_WINDOW_TYPE_DOCK
-                                         : a._NET_WM_WINDOW_TYPE_NORMAL;
+  const xcb_atom_t type = settings.popup     ? a._NET_WM_WINDOW_TYPE_POPUP_MENU
+                          : settings.tooltip ? a._NET_WM_WINDOW_TYPE_TOOLTIP
+                          : dock             ? a._NET_WM_WINDOW_TYPE_DOCK
+                                             : a._NET_WM_WINDOW_TYPE_NORMAL;
   set_property32(c, window, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, {type});
 
   std::vector<uint32_t> state;
@@ -107,7 +108,7 @@ void write_geometry_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t
   set_property32(c, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
                  {1 | 2 | 4 | 8 | 16 | 32, static_cast<uint32_t>(g.x), static_cast<uint32_t>(g.y),
                   w, h, w, h, w, h, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  if (!(settings.flags & WND_DOCK) || settings.popup) return;
+  if (!(settings.flags & WND_DOCK) || settings.Unmanaged()) return;
   const Strut strut = dock_strut(g, screen);
   set_property32(c, window, a._NET_WM_STRUT_PARTIAL, XCB_ATOM_CARDINAL,
                  std::vector<uint32_t>(strut.begin(), strut.end()));

@@ -3,6 +3,7 @@
 #include "backends/x11/x11_display.h"
 
 #include <xcb/randr.h>
+#include <xcb/shape.h>
 #include <xcb/shm.h>
 
 #include <cstdlib>
@@ -34,6 +35,17 @@ bool has_shm_fd(xcb_connection_t* c) {
   return ok;
 }
 
+// SHAPE 1.1 shapes what takes input apart from what shows, which lets tooltips pass the pointer.
+bool has_input_shape(xcb_connection_t* c) {
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shape_id);
+  if (!ext || !ext->present) return false;
+  xcb_shape_query_version_reply_t* v =
+      xcb_shape_query_version_reply(c, xcb_shape_query_version(c), nullptr);
+  const bool ok = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 1));
+  std::free(v);
+  return ok;
+}
+
 // Selects RandR's screen change events; gives RandR's first event number, 0 without RandR.
 uint8_t select_randr(xcb_connection_t* c, xcb_window_t root) {
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
@@ -51,6 +63,7 @@ struct X11Display::Private {
         atoms(Atoms::Intern(x.get())),
         desktop(x, atoms),
         shm(has_shm_fd(x.get())),
+        shape(has_input_shape(x.get())),
         helper(xcb_generate_id(x.get())),
         dock(x, atoms),
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
@@ -105,6 +118,7 @@ struct X11Display::Private {
   Atoms atoms;
   DesktopState desktop;
   const bool shm;
+  const bool shape;  // input shapes (SHAPE 1.1), for tooltips
   const xcb_window_t helper;
   DockSelection dock;
   WindowTable windows;
@@ -151,10 +165,13 @@ NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
   const XGeometry g = x_geometry(settings.frame);
   auto window = std::make_shared<NativeWindow>(xcb_generate_id(c), settings, g);
   // Values in the order of their mask bits. No background: exposed areas come from the surface.
-  const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
-                          XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-                          XCB_EVENT_MASK_KEY_PRESS;
-  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, settings.popup ? 1u : 0u, events,
+  // A tooltip only paints; the pointer passes through it (see below).
+  const uint32_t events = settings.tooltip
+                              ? XCB_EVENT_MASK_EXPOSURE
+                              : XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS;
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, settings.Unmanaged() ? 1u : 0u, events,
                              x.Format().colormap};
   {
     std::lock_guard<std::mutex> hold(x.Lock());
@@ -166,6 +183,11 @@ NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                       values);
     write_window_properties(c, m->atoms, window->id, settings);
+    // An empty input shape: presses and moves over a tooltip reach whatever lies below it.
+    if (settings.tooltip && m->shape) {
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                           window->id, 0, 0, 0, nullptr);
+    }
     write_geometry_properties(c, m->atoms, window->id, settings, g, m->desktop.ScreenSize());
     window->presenter = std::make_unique<Presenter>(x, window->id, m->shm);
     x.Flush();
@@ -211,7 +233,9 @@ void X11Display::SetVisible(NativeWindowId id, bool visible) {
     xcb_unmap_window(c, id);
   } else {
     xcb_map_window(c, id);
-    if (!window->settings.popup) {
+    if (window->settings.tooltip) {
+      // Nothing to announce and nothing to grab: a tooltip only shows.
+    } else if (!window->settings.popup) {
       m->reader.WindowShown();
     } else {
       // The map is handled first, so the popup is viewable when the grabs arrive. A refused
