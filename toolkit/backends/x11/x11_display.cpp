@@ -233,11 +233,10 @@ void X11Display::SetVisible(NativeWindowId id, bool visible) {
     xcb_unmap_window(c, id);
   } else {
     xcb_map_window(c, id);
-    if (window->settings.tooltip) {
-      // Nothing to announce and nothing to grab: a tooltip only shows.
-    } else if (!window->settings.popup) {
+    // A tooltip has nothing to announce and nothing to grab: it only shows.
+    if (!window->settings.Unmanaged()) {
       m->reader.WindowShown();
-    } else {
+    } else if (window->settings.popup) {
       // The map is handled first, so the popup is viewable when the grabs arrive. A refused
       // grab (another client holds one) leaves the popup working without it.
       const uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
