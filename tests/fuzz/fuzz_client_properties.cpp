@@ -17,6 +17,7 @@
 #include "backends/x11/atoms.h"
 #include "backends/x11/client_icon.h"
 #include "backends/x11/client_text.h"
+#include "backends/x11/compound_text.h"
 #include "backends/x11/pixmap_icon.h"
 #include "clean_text.h"
 #include "images/bitmap.h"

@@ -28,6 +28,7 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
   x.SetProperty8(b, "WM_NAME", XCB_ATOM_STRING, "Beta");
   x.SetProperty8(c, "WM_NAME", XCB_ATOM_STRING, "Gamma");
   Atoms(c, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
+  x.SetProperty32(c, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, {b});
   const std::map<xcb_window_t, std::string> names{{a, "a"}, {b, "b"}, {c, "c"}};
 
   struct Step {
@@ -35,7 +36,8 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
     std::function<void()> act;
     std::vector<std::string> expected;
   } steps[] = {
-      {"the first list, in its order; a dialog, our own window and a missing one left out",
+      {"the first list, in its order; a transient dialog, our own window and a missing one left "
+       "out",
        [&] {
          List({b, ours, never, a, c});
        },
@@ -63,8 +65,11 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
        {"U b 'Beta' 0x8"}},
       {"skip taskbar", [&] { Atoms(b, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR"}); }, {"X b"}},
       {"on taskbars again", [&] { x.DeleteProperty(b, "_NET_WM_STATE"); }, {"R b 'Beta' 0x8 []"}},
-      {"the dialog becomes a normal window",
+      {"the dialog becomes a normal window, still transient",
        [&] { Atoms(c, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"}); },
+       {}},
+      {"its parent lets it go",
+       [&] { x.DeleteProperty(c, "WM_TRANSIENT_FOR"); },
        {"R c 'Gamma' 0x8 []"}},
       {"_NET_WM_NAME takes over from WM_NAME",
        [&] { x.SetProperty8(b, "_NET_WM_NAME", Utf8(), "Beta net"); },

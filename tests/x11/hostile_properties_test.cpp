@@ -22,9 +22,16 @@ TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
   for (int i = 0; i < 50000; ++i) longTitle += ae;
   std::string cutTitle = "a";
   for (int i = 0; i < 2047; ++i) cutTitle += ae;  // 4095 bytes: the cut ä is dropped
-  std::vector<uint32_t> manyStates(10000, x.Atom("_NET_WM_STATE_ABOVE"));
+  const uint32_t ABOVE = x.Atom("_NET_WM_STATE_ABOVE");
+  std::vector<uint32_t> manyStates(10000, ABOVE);
   manyStates[0] = x.Atom("_NET_WM_STATE_HIDDEN");
-  manyStates[100] = x.Atom("_NET_WM_STATE_SKIP_TASKBAR");  // beyond the 64 read
+  manyStates[5000] = x.Atom("_NET_WM_STATE_SKIP_TASKBAR");  // beyond the 4096 read
+  std::vector<uint32_t> skipAt65(70, ABOVE);
+  skipAt65[64] = x.Atom("_NET_WM_STATE_SKIP_TASKBAR");
+  std::vector<uint32_t> hiddenAt4000(4096, ABOVE);
+  hiddenAt4000[4000] = x.Atom("_NET_WM_STATE_HIDDEN");
+  std::vector<uint32_t> dockAt3000(3001, x.Atom("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"));
+  dockAt3000[3000] = x.Atom("_NET_WM_WINDOW_TYPE_DOCK");
   std::vector<uint32_t> hugeIcon{16, 16};
   hugeIcon.resize(2 + 256, 0xff00ff00);
   hugeIcon.insert(hugeIcon.end(), {700, 700});
@@ -68,14 +75,14 @@ TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
                         "check \x1b%G\xe2\x9c\x93\x1b%@ \xe9 \x1b(B\x1b%G\xc3\xa4");
        },
        "R 'check \xe2\x9c\x93 " + eacute + " " + ae + "' 0x4 []"},
-      {"COMPOUND_TEXT switching to a character set of its own",
+      {"COMPOUND_TEXT designating Greek to the right half, followed by no Greek",
        [&](xcb_window_t w) {
          x.SetProperty8(w, "WM_NAME", x.Atom("COMPOUND_TEXT"), "plain\x1b-Fgreek");
        },
-       "R 'plain' 0x4 []"},
+       "R 'plaingreek' 0x4 []"},
       {"COMPOUND_TEXT with a broken escape sequence",
        [&](xcb_window_t w) { x.SetProperty8(w, "WM_NAME", x.Atom("COMPOUND_TEXT"), "cut\x1b%"); },
-       "R 'cut' 0x4 []"},
+       "R 'cut" + fffd + "' 0x4 []"},
       {"WM_NAME of type INTEGER",
        [&](xcb_window_t w) { x.SetProperty8(w, "WM_NAME", XCB_ATOM_INTEGER, "number"); },
        "R '' 0x4 []"},
@@ -93,14 +100,36 @@ TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
       {"desktop in 8-bit items",
        [&](xcb_window_t w) { x.SetProperty8(w, "_NET_WM_DESKTOP", CARDINAL, "\x01"); },
        "R '' 0x4 []"},
-      {"desktop 37 wraps to 5",
+      {"desktop 32 has no bit of its own, and so no desktop's",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {32}); },
+       "R '' 0x0 []"},
+      {"desktop 37 does not wrap to 5",
        [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {37}); },
-       "R '' 0x20 []"},
+       "R '' 0x0 []"},
+      {"desktop 2^31 does not wrap to 0",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {0x80000000}); },
+       "R '' 0x0 []"},
+      {"desktop 31, the last with a bit",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {31}); },
+       "R '' 0x80000000 []"},
+      {"desktop 0xfffffffe, one short of every desktop",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {0xfffffffe}); },
+       "R '' 0x0 []"},
       {"desktop with no items",
        [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_DESKTOP", CARDINAL, {}); }, "R '' 0x4 []"},
-      {"10000 states: the first 64 count",
+      {"10000 states: the first 4096 count",
        [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, manyStates); },
        "R '' 0x4 [] minimized"},
+      {"skip taskbar as the 65th state",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, skipAt65); }, ""},
+      {"hidden as the 4001st state",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, hiddenAt4000); },
+       "R '' 0x4 [] minimized"},
+      {"a dock after 3000 types of other desktops' making",
+       [&](xcb_window_t w) {
+         x.SetProperty32(w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, dockAt3000);
+       },
+       ""},
       {"a dock",
        [&](xcb_window_t w) { Atoms(w, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DOCK"}); }, ""},
       {"a type of another desktop's making before normal",

@@ -31,6 +31,8 @@ Note read_note(const Message& m) {
   m.FindInt64("desktop_mask", &n.mask);
   m.FindInt64("target", &n.target);
   m.FindBool("minimized", &n.minimized);
+  if (m.FindBool(WINDOW_FIELD_ACTIVE, &flag) == OK) n.active = flag;
+  if (m.FindBool(WINDOW_FIELD_URGENT, &flag) == OK) n.urgent = flag;
   int64_t icon = 0;
   if (m.FindInt64("icon_handle", &icon) == OK) n.icon = icon;
   return n;
@@ -42,6 +44,9 @@ std::string show(const Note& n, const std::string& name) {
   text += " '" + n.title + "' " + hex(uint32_t(n.mask));
   if (n.kind == 'R') text += " [" + n.application + "]";
   if (n.minimized) text += " minimized";
+  // The flags are sent only when true; one sent as false would show as such.
+  if (n.active) text += *n.active ? " active" : " active=false";
+  if (n.urgent) text += *n.urgent ? " urgent" : " urgent=false";
   if (n.icon) {
     try {
       const IPoint size = Bitmap(int(*n.icon)).GetSize();

@@ -28,12 +28,14 @@ struct Note {
   std::string id, title, application;
   int64_t mask = -1, target = -1;
   bool minimized = false;
+  std::optional<bool> active, urgent;  // present or not
   std::optional<int64_t> icon;
 };
 
 Note read_note(const Message& m);
-// "R name 'title' 0xmask [application] minimized icon WxH": what the notification shows; the
-// application only in registrations, "icon withdrawn" for a handle that designates no bitmap.
+// "R name 'title' 0xmask [application] minimized active urgent icon WxH": what the notification
+// shows; the application only in registrations, "icon withdrawn" for a handle that designates
+// no bitmap.
 std::string show(const Note& n, const std::string& name);
 
 class ClientRegistryFixture : public ::testing::Test {

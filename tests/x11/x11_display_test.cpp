@@ -308,17 +308,21 @@ TEST_F(X11DisplayTest, MinimizeAllAsksForEveryNormalWindowOfTheCurrentDesktop) {
     std::optional<uint32_t> desktop;
     std::vector<std::string> types, states;
     bool iconified;
+    bool transient = false;  // for our own window
   } cases[] = {
       {"normal, current desktop", 1, {"_NET_WM_WINDOW_TYPE_NORMAL"}, {}, true},
       {"no type, no desktop", std::nullopt, {}, {}, true},
       {"sticky", 0xffffffff, {}, {}, true},
       {"another desktop", 2, {}, {}, false},
       {"a dock", 1, {"_NET_WM_WINDOW_TYPE_DOCK"}, {}, false},
-      {"a dialog first",
+      {"a dialog without a parent, listed like a normal window",
        1,
        {"_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"},
        {},
-       false},
+       true},
+      {"a utility window first", 1, {"_NET_WM_WINDOW_TYPE_UTILITY"}, {}, false},
+      {"a transient dialog", 1, {"_NET_WM_WINDOW_TYPE_DIALOG"}, {}, false, true},
+      {"a transient without a type", 1, {}, {}, false, true},
       {"skip taskbar", 1, {}, {"_NET_WM_STATE_SKIP_TASKBAR"}, false},
   };
   std::vector<uint32_t> clients{ours, 0x7fffffff /* a window that does not exist */};
@@ -333,6 +337,7 @@ TEST_F(X11DisplayTest, MinimizeAllAsksForEveryNormalWindowOfTheCurrentDesktop) {
     for (const std::string& s : c.states) states.push_back(x.Atom(s));
     if (!types.empty()) x.SetProperty32(w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, types);
     if (!states.empty()) x.SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, states);
+    if (c.transient) x.SetProperty32(w, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, {uint32_t(ours)});
     windows.push_back(w);
     clients.push_back(w);
   }

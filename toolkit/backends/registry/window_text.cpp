@@ -4,12 +4,8 @@
 #include <cstdint>
 
 namespace os::registry {
-namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// Appends one code point, unless the text would outgrow MAX_TEXT_BYTES; false once it is full.
-bool append(std::string& text, char32_t c) {
+bool append_code_point(std::string& text, char32_t c) {
   if (c < 0x20 || (c >= 0x7F && c < 0xA0)) c = ' ';
   char buffer[4];
   size_t n;
@@ -37,6 +33,8 @@ bool append(std::string& text, char32_t c) {
   return true;
 }
 
+namespace {
+
 // Decodes the sequence at `bytes[i]`; gives the code point and advances `i` past it, or gives
 // U+FFFD and advances by one byte when the sequence is malformed.
 char32_t decode(std::string_view bytes, size_t& i) {
@@ -53,22 +51,22 @@ char32_t decode(std::string_view bytes, size_t& i) {
     length = 4, c = lead & 0x07, minimum = 0x10000;
   } else {
     ++i;
-    return REPLACEMENT;
+    return REPLACEMENT_CHARACTER;
   }
   if (bytes.size() - i < length) {
     ++i;
-    return REPLACEMENT;
+    return REPLACEMENT_CHARACTER;
   }
   for (size_t k = 1; k < length; ++k) {
     if ((byte(i + k) & 0xC0) != 0x80) {
       ++i;
-      return REPLACEMENT;
+      return REPLACEMENT_CHARACTER;
     }
     c = (c << 6) | (byte(i + k) & 0x3F);
   }
   if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
     ++i;
-    return REPLACEMENT;
+    return REPLACEMENT_CHARACTER;
   }
   i += length;
   return c;
@@ -82,14 +80,14 @@ std::string_view first_item(std::string_view bytes) {
 
 bool append_utf8(std::string& text, std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
-    if (!append(text, decode(bytes, i))) return false;
+    if (!append_code_point(text, decode(bytes, i))) return false;
   }
   return true;
 }
 
 bool append_latin1(std::string& text, std::string_view bytes) {
   for (char b : bytes) {
-    if (!append(text, static_cast<uint8_t>(b))) return false;
+    if (!append_code_point(text, static_cast<uint8_t>(b))) return false;
   }
   return true;
 }

@@ -11,6 +11,12 @@ namespace os::registry {
 // Longest text kept, in bytes of UTF-8; longer text is cut at a character's boundary.
 inline constexpr size_t MAX_TEXT_BYTES = 4096;
 
+// What stands for a character that cannot be decoded.
+inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+// Appends one code point (a control character as a space), unless the text would outgrow
+// MAX_TEXT_BYTES; false then. `c` must be a Unicode scalar value.
+bool append_code_point(std::string& text, char32_t c);
 // Append the decoded bytes to `text` until it holds MAX_TEXT_BYTES; false once it is full.
 // Every byte that does not begin a well-formed UTF-8 sequence (stray continuation bytes, overlong
 // forms, surrogates, code points beyond U+10FFFF, sequences cut short) becomes U+FFFD, and

@@ -11,6 +11,7 @@ namespace os::x11 {
 #define OS_X11_ATOMS(X)                \
   X(ATOM)                              \
   X(CARDINAL)                          \
+  X(WINDOW)                            \
   X(STRING)                            \
   X(UTF8_STRING)                       \
   X(COMPOUND_TEXT)                     \
@@ -21,6 +22,7 @@ namespace os::x11 {
   X(WM_DELETE_WINDOW)                  \
   X(WM_CHANGE_STATE)                   \
   X(WM_STATE)                          \
+  X(WM_TRANSIENT_FOR)                  \
   X(MANAGER)                           \
   X(_NET_ACTIVE_WINDOW)                \
   X(_NET_CLOSE_WINDOW)                 \
@@ -37,6 +39,7 @@ namespace os::x11 {
   X(_NET_WM_STATE_SKIP_PAGER)          \
   X(_NET_WM_STATE_STICKY)              \
   X(_NET_WM_STATE_HIDDEN)              \
+  X(_NET_WM_STATE_DEMANDS_ATTENTION)   \
   X(_NET_WM_WINDOW_TYPE)               \
   X(_NET_WM_WINDOW_TYPE_NORMAL)        \
   X(_NET_WM_WINDOW_TYPE_DESKTOP)       \

@@ -4,20 +4,20 @@
 #include "backends/registry/window_text.h"
 #include "backends/x11/client_text.h"
 #include "backends/x11/properties.h"
+#include "backends/x11/window_kind.h"
 #include "backends/x11/wm_values.h"
 
 namespace os::x11 {
 namespace {
 
 constexpr uint32_t TEXT_ITEMS = registry::MAX_TEXT_BYTES / 4;
-// A client naming more types or states than this is cut there; real ones name a handful.
-constexpr uint32_t MAX_ATOMS = 64;
 // ICCCM WM_HINTS: flags, input, initial_state, icon_pixmap, icon_window, icon_x, icon_y,
 // icon_mask, window_group; a flag says whether an item is given.
 constexpr uint32_t HINTS_ITEMS = 9;
 constexpr uint32_t STATE_HINT = 1u << 1;
 constexpr uint32_t ICON_PIXMAP_HINT = 1u << 2;
 constexpr uint32_t ICON_MASK_HINT = 1u << 5;
+constexpr uint32_t URGENCY_HINT = 1u << 8;
 constexpr size_t ICON_PIXMAP_ITEM = 3;
 constexpr size_t ICON_MASK_ITEM = 7;
 
@@ -55,6 +55,7 @@ void apply_states(const Atoms&, PropertyRead& read, ClientProperties& p) {
 void apply_hints(const Atoms&, PropertyRead& read, ClientProperties& p) {
   const std::vector<uint32_t> hints = read.Items().value_or(std::vector<uint32_t>{});
   p.hintsIconic = hints.size() >= 3 && (hints[0] & STATE_HINT) && hints[2] == ICONIC_STATE;
+  p.hintsUrgent = !hints.empty() && (hints[0] & URGENCY_HINT);
   // An item the property is too short for is not given, whatever the flags say.
   const auto item = [&](uint32_t flag, size_t index) -> xcb_pixmap_t {
     if (hints.empty() || !(hints[0] & flag) || index >= hints.size()) return XCB_PIXMAP_NONE;
@@ -65,6 +66,10 @@ void apply_hints(const Atoms&, PropertyRead& read, ClientProperties& p) {
 
 void apply_wm_state(const Atoms&, PropertyRead& read, ClientProperties& p) {
   p.wmState = read.First();
+}
+
+void apply_transient_for(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.transientFor = read.First().value_or(XCB_WINDOW_NONE);
 }
 
 void apply_icon(const Atoms&, PropertyRead& read, ClientProperties& p) {
@@ -82,6 +87,7 @@ const ClientProperty TABLE[] = {
     {&Atoms::_NET_WM_STATE, &Atoms::ATOM, MAX_ATOMS, apply_states},
     {&Atoms::WM_HINTS, &Atoms::WM_HINTS, HINTS_ITEMS, apply_hints},
     {&Atoms::WM_STATE, &Atoms::WM_STATE, 2, apply_wm_state},
+    {&Atoms::WM_TRANSIENT_FOR, &Atoms::WINDOW, 1, apply_transient_for},
     {&Atoms::_NET_WM_ICON, &Atoms::CARDINAL, MAX_ICON_ITEMS, apply_icon},
 };
 static_assert(std::size(TABLE) <= 32);

@@ -35,8 +35,10 @@ struct ClientProperties {
   std::optional<std::vector<uint32_t>> types;   // _NET_WM_WINDOW_TYPE
   std::optional<std::vector<uint32_t>> states;  // _NET_WM_STATE
   bool hintsIconic = false;                     // WM_HINTS asks to start iconic
+  bool hintsUrgent = false;                     // WM_HINTS sets the urgency flag
   IconPixmaps iconPixmaps;                      // WM_HINTS' icon pixmap and mask
   std::optional<uint32_t> wmState;              // WM_STATE, as the window manager keeps it
+  xcb_window_t transientFor = XCB_WINDOW_NONE;  // WM_TRANSIENT_FOR
   std::shared_ptr<const Icon> icon;             // chosen from _NET_WM_ICON; null without one
   // Read from `iconPixmaps` by the registry (icon_pixmap_fetch.h), not by a rule of the table;
   // null without one.

@@ -222,8 +222,9 @@ void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
 
 void ClientRegistry::Publish(xcb_window_t window, Client& client) {
   if (client.stage != Client::Stage::Ready) return;
-  const ClientView view = describe_client(m_atoms, client.properties,
-                                          static_cast<uint32_t>(m_desktop.CurrentDesktop()));
+  const ClientSurroundings around{window, m_x.Root(),
+                                  static_cast<uint32_t>(m_desktop.CurrentDesktop()), m_active};
+  const ClientView view = describe_client(m_atoms, client.properties, around);
   if (view.listed && !client.listed) {
     client.listed = std::make_unique<ListedClient>(m_requests, window, view);
   } else if (view.listed) {
@@ -248,6 +249,31 @@ void ClientRegistry::PropertyChanged(xcb_window_t window, xcb_atom_t atom) {
 void ClientRegistry::DesktopChanged() {
   for (const auto& [w, client] : m_clients) {
     if (client->listed && !client->properties.desktop) Publish(w, *client);
+  }
+}
+
+void ClientRegistry::ActiveWindowChanged() {
+  if (m_activeInFlight) {
+    m_activeChangedMeanwhile = true;
+    return;
+  }
+  m_activeInFlight = true;
+  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), m_atoms._NET_ACTIVE_WINDOW,
+                                             XCB_ATOM_WINDOW, 1);
+  m_afterReplies([this, read] {
+    m_activeInFlight = false;
+    ApplyActiveWindow(read->First().value_or(XCB_WINDOW_NONE));
+    if (std::exchange(m_activeChangedMeanwhile, false)) ActiveWindowChanged();
+  });
+}
+
+void ClientRegistry::ApplyActiveWindow(xcb_window_t window) {
+  const xcb_window_t was = std::exchange(m_active, window);
+  if (was == window) return;
+  // The one that lost it first, so that no receiver ever sees two active windows.
+  for (xcb_window_t w : {was, window}) {
+    auto it = m_clients.find(w);
+    if (it != m_clients.end()) Publish(w, *it->second);
   }
 }
 

@@ -3,7 +3,8 @@
 // (client_properties.h), and publishes "os/Window/" notifications for the clients a taskbar
 // lists (client_view.h, listed_client.h): a registration when one comes or starts to qualify,
 // an update when something a taskbar shows changes (title, desktop mask, minimized state,
-// icon), an unregistration when it goes or stops to qualify. This process's own windows are
+// icon, activity, urgency), an unregistration when it goes or stops to qualify. The active
+// window is followed on the root's _NET_ACTIVE_WINDOW. This process's own windows are
 // never listed. New clients are registered in the order of the list, those there at start-up
 // included.
 //
@@ -18,7 +19,7 @@
 // registration. A pixmap's content can change without notice: it is read again only with new
 // ids.
 //
-// Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB, atom lists 64 items, the list
+// Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB, atom lists MAX_ATOMS, the list
 // MAX_CLIENTS, icon pixmap and mask MAX_PIXMAP_ICON_SIDE a side, so 1 MiB and 32 KiB); at most
 // one read of a property of a client is in flight (a change noticed meanwhile reads it again
 // once that read lands), and likewise one read of its icon pixmap (hints that change meanwhile
@@ -66,6 +67,8 @@ class ClientRegistry {
   void PropertyChanged(xcb_window_t window, xcb_atom_t atom);
   // The current desktop changed: clients that name no desktop of their own go along.
   void DesktopChanged();
+  // _NET_ACTIVE_WINDOW changed (or is to be read for the first time).
+  void ActiveWindowChanged();
   // Registrations that reached no monitor are published again, in the list's order.
   void Reannounce();
 
@@ -86,6 +89,7 @@ class ClientRegistry {
   void IconPixmapRead(xcb_window_t window, uint64_t serial,
                       std::shared_ptr<const registry::Icon> icon);
   void Publish(xcb_window_t window, Client& client);
+  void ApplyActiveWindow(xcb_window_t window);
 
   XConnection& m_x;
   const Atoms& m_atoms;
@@ -101,6 +105,9 @@ class ClientRegistry {
   bool m_batchInFlight = false;
   bool m_listInFlight = false;
   bool m_listChangedMeanwhile = false;
+  xcb_window_t m_active = XCB_WINDOW_NONE;
+  bool m_activeInFlight = false;
+  bool m_activeChangedMeanwhile = false;
   uint64_t m_nextSerial = 1;
 };
 

@@ -12,13 +12,8 @@
 
 namespace os::x11 {
 
-// ICCCM COMPOUND_TEXT: ISO 8859-1 in its initial state, with UTF-8 in the extended segments
-// (ESC % G ... ESC % @) that Xlib writes for characters beyond it. Text in any other character
-// set would need a converter of its own: decoding stops there, and what came before is kept
-// (clients that use other charsets set _NET_WM_NAME as well).
-std::string compound_text(std::string_view bytes);
-// The text of a property by its type: UTF8_STRING, STRING (ISO 8859-1) or COMPOUND_TEXT; other
-// types give nothing.
+// The text of a property by its type: UTF8_STRING, STRING (ISO 8859-1) or COMPOUND_TEXT
+// (compound_text.h); other types give nothing.
 std::optional<std::string> property_text(const Atoms& atoms, xcb_atom_t type,
                                          std::string_view bytes);
 

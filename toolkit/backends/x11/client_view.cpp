@@ -8,21 +8,27 @@
 namespace os::x11 {
 namespace {
 
+constexpr uint32_t MASK_BITS = 32;
+
 int64_t desktop_mask(uint32_t desktop) {
   if (desktop == EVERY_DESKTOP) return int64_t(ALL_DESKTOPS);
-  return int64_t(uint32_t(1) << (desktop & 31));
+  if (desktop >= MASK_BITS) return 0;
+  return int64_t(uint32_t(1) << desktop);
 }
 
 }  // namespace
 
-ClientView describe_client(const Atoms& a, const ClientProperties& p, uint32_t currentDesktop) {
+ClientView describe_client(const Atoms& a, const ClientProperties& p, const ClientSurroundings& s) {
   ClientView view;
-  view.listed = is_taskbar_window(a, p.types, p.states);
+  view.listed = is_taskbar_window(a, {p.types, p.states, p.transientFor}, s.window, s.root);
   view.title = p.netName && !p.netName->empty() ? *p.netName : p.wmName.value_or("");
   view.application = p.application;
-  view.desktopMask = desktop_mask(p.desktop.value_or(currentDesktop));
+  view.desktopMask = desktop_mask(p.desktop.value_or(s.currentDesktop));
   const bool iconic = p.wmState ? *p.wmState == ICONIC_STATE : p.hintsIconic;
   view.minimized = has_atom(p.states, a._NET_WM_STATE_HIDDEN) || iconic;
+  view.active = s.window != XCB_WINDOW_NONE && s.window == s.activeWindow;
+  view.urgent =
+      !view.active && (has_atom(p.states, a._NET_WM_STATE_DEMANDS_ATTENTION) || p.hintsUrgent);
   view.icon = p.icon ? p.icon : p.pixmapIcon;
   return view;
 }

@@ -1,7 +1,9 @@
 // ClientView: what the window registry tells about a client window, computed from its
 // properties: whether a taskbar lists it, and the title, application, desktop mask, minimized
-// state and icon it shows.
+// state, icon, activity and urgency it shows.
 #pragma once
+
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,18 +19,30 @@ struct ClientView : registry::WindowView {
   bool listed = false;
 };
 
+// What the rules need beyond the client's own properties.
+struct ClientSurroundings {
+  xcb_window_t window = XCB_WINDOW_NONE;  // the client itself
+  xcb_window_t root = XCB_WINDOW_NONE;
+  uint32_t currentDesktop = 0;
+  xcb_window_t activeWindow = XCB_WINDOW_NONE;  // _NET_ACTIVE_WINDOW
+};
+
 // The rules:
-// - listed: a normal window, or one without a type, that is not skip-taskbar (window_kind.h);
+// - listed: a normal window or a dialog without a parent, not skip-taskbar (window_kind.h);
 // - title: _NET_WM_NAME, or WM_NAME when that is missing or empty;
-// - desktop mask: bit (n & 31) for _NET_WM_DESKTOP n, all 32 bits for 0xFFFFFFFF (every
-//   desktop), and the bit of `currentDesktop` when the window names no desktop: a window that
+// - desktop mask: bit n for _NET_WM_DESKTOP n below 32, all 32 bits for 0xFFFFFFFF (every
+//   desktop), no bit for any other number (a desktop a mask cannot name is none of those it
+//   can), and the bit of the current desktop when the window names no desktop: a window that
 //   no window manager placed is where the user is;
 // - minimized: _NET_WM_STATE_HIDDEN, or ICCCM's iconic state: WM_STATE once the window manager
 //   keeps one, WM_HINTS' initial state before (the hint only says how the window starts, so it
 //   must not outlive the window manager's own word);
+// - active: the window is _NET_ACTIVE_WINDOW;
+// - urgent: _NET_WM_STATE_DEMANDS_ATTENTION or the urgency flag of WM_HINTS, unless the window
+//   is active: the user is at it already;
 // - icon: the one from _NET_WM_ICON, else the one from WM_HINTS' icon pixmap (many older X
 //   programs give only that, and window managers do not always republish it).
 ClientView describe_client(const Atoms& atoms, const ClientProperties& properties,
-                           uint32_t currentDesktop);
+                           const ClientSurroundings& surroundings);
 
 }  // namespace os::x11

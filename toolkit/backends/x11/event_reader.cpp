@@ -90,6 +90,7 @@ void EventReader::Ungrab(xcb_connection_t* c) {
 void EventReader::Run() {
   // The windows there already are registered from the first list, in its order.
   m_clients.ClientListChanged();
+  m_clients.ActiveWindowChanged();
   for (;;) {
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(m_x.get()),
                                                                      &std::free);

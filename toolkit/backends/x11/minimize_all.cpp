@@ -10,21 +10,17 @@
 namespace os::x11 {
 namespace {
 
-// A client naming more types or states than this is cut there; real ones name a handful.
-constexpr uint32_t MAX_ATOMS = 64;
-
 struct ClientReads {
   xcb_window_t window;
-  PropertyRead desktop, types, states;
+  PropertyRead desktop, types, states, transientFor;
 };
 
 }  // namespace
 
 bool is_minimizable(const Atoms& a, uint32_t desktop, std::optional<uint32_t> windowDesktop,
-                    const std::optional<std::vector<uint32_t>>& types,
-                    const std::optional<std::vector<uint32_t>>& states) {
+                    const WindowKind& kind, xcb_window_t window, xcb_window_t root) {
   if (windowDesktop && *windowDesktop != desktop && *windowDesktop != EVERY_DESKTOP) return false;
-  return is_taskbar_window(a, types, states);
+  return is_taskbar_window(a, kind, window, root);
 }
 
 void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop,
@@ -40,13 +36,15 @@ void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop,
     if (w == XCB_WINDOW_NONE || ours(w)) continue;
     reads.push_back({w, PropertyRead(c, w, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1),
                      PropertyRead(c, w, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, MAX_ATOMS),
-                     PropertyRead(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, MAX_ATOMS)});
+                     PropertyRead(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, MAX_ATOMS),
+                     PropertyRead(c, w, a.WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1)});
   }
   for (ClientReads& r : reads) {
     const std::optional<uint32_t> windowDesktop = r.desktop.First();
     const auto types = r.types.Items();
     const auto states = r.states.Items();
-    if (!is_minimizable(a, desktop, windowDesktop, types, states)) continue;
+    const WindowKind kind{types, states, r.transientFor.First().value_or(XCB_WINDOW_NONE)};
+    if (!is_minimizable(a, desktop, windowDesktop, kind, r.window, x.Root())) continue;
     send_root_request(c, x.Root(), r.window, a.WM_CHANGE_STATE, {ICONIC_STATE, 0, 0, 0, 0});
   }
   x.Flush();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/x11/atoms.h"
+#include "backends/x11/window_kind.h"
 
 namespace os::x11 {
 
@@ -18,11 +19,9 @@ class XConnection;
 inline constexpr uint32_t MAX_CLIENTS = 4096;
 
 // Whether a client qualifies: on `desktop` or on all desktops (no _NET_WM_DESKTOP counts as on
-// every desktop), and a window a taskbar lists (window_kind.h: normal or of no type, not
-// skip-taskbar).
+// every desktop), and a window a taskbar lists (window_kind.h).
 bool is_minimizable(const Atoms& atoms, uint32_t desktop, std::optional<uint32_t> windowDesktop,
-                    const std::optional<std::vector<uint32_t>>& types,
-                    const std::optional<std::vector<uint32_t>>& states);
+                    const WindowKind& kind, xcb_window_t window, xcb_window_t root);
 
 // Sends an ICCCM WM_CHANGE_STATE IconicState request for every qualifying client of
 // _NET_CLIENT_LIST that `ours` does not claim. Clients that vanish meanwhile are skipped.

@@ -29,6 +29,7 @@ void RootWatch::PropertyChanged(xcb_atom_t atom) {
     MapUnmanagedWindows();
     m_clients.ClientListChanged();
   }
+  if (atom == m_atoms._NET_ACTIVE_WINDOW) m_clients.ActiveWindowChanged();
 }
 
 void RootWatch::Read(const DesktopState::RootProperty& p) {
@@ -84,9 +85,18 @@ void RootWatch::ScreenSizeChanged(IPoint size) {
     m.AddIPoint("resolution", size);
     ports::Send(window->settings.eventPort, std::move(m));
   }
+  // For a window laid out on the screen a new size is as good as a new desktop: the active
+  // desktop is activated again, so that whatever a window does on a switch runs with the new
+  // size.
+  PostDesktopActivated();
 }
 
 void RootWatch::DesktopChanged() {
+  PostDesktopActivated();
+  m_clients.DesktopChanged();
+}
+
+void RootWatch::PostDesktopActivated() {
   const int desktop = m_desktop.CurrentDesktop();
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
     Message m(M_DESKTOP_ACTIVATED);
@@ -94,7 +104,6 @@ void RootWatch::DesktopChanged() {
     m.AddBool("active", (window->settings.desktopMask >> (desktop & 31)) & 1);
     ports::Send(window->settings.eventPort, std::move(m));
   }
-  m_clients.DesktopChanged();
 }
 
 }  // namespace os::x11

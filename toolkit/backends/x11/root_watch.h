@@ -1,7 +1,8 @@
 // RootWatch: what the reader thread follows on the root window. Desktop and window-manager
 // properties are read without blocking (reply_markers.h) and applied to the desktop state; the
-// windows of this process hear of desktop switches and screen size changes; and a window manager
-// that starts, or lists its clients, gets the windows it lost while it started mapped again.
+// windows of this process hear of desktop switches and screen size changes; the window registry
+// hears of the client list and the active window; and a window manager that starts, or lists
+// its clients, gets the windows it lost while it started mapped again.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -28,7 +29,8 @@ class RootWatch {
 
   // A property of the root window changed.
   void PropertyChanged(xcb_atom_t atom);
-  // The screen now has this size (root configure or RandR).
+  // The screen now has this size (root configure or RandR). It reaches every window twice: as
+  // the screen's change and as the active desktop's re-activation.
   void ScreenSizeChanged(IPoint size);
 
  private:
@@ -38,6 +40,8 @@ class RootWatch {
   // not taken (no WM_STATE) when it announces itself or lists its clients is mapped again.
   void MapUnmanagedWindows();
   void DesktopChanged();
+  // M_DESKTOP_ACTIVATED for the current desktop to every window.
+  void PostDesktopActivated();
 
   XConnection& m_x;
   const Atoms& m_atoms;
