@@ -2,6 +2,8 @@
 // the pixels taken are that record's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,77 @@ TEST(ClientIconTest, RecordsAreFramedByTheirOwnLengths) {
       EXPECT_EQ(*icon, (Icon{16, 16, std::vector<uint32_t>(256, 0xff000000)})) << c.what;
     }
   }
+}
+
+// A property read in pieces of `cap` items, each scanned where the one before says to resume,
+// as the registry reads a long _NET_WM_ICON.
+std::string scan_in_pieces(const std::vector<uint32_t>& property, size_t cap, int* reads) {
+  IconScan scan;
+  uint32_t offset = 0;
+  *reads = 0;
+  do {
+    ++*reads;
+    const size_t from = std::min<size_t>(scan.resumeAt.value_or(0), property.size());
+    offset = uint32_t(from);
+    const size_t count = std::min(cap, property.size() - from);
+    const std::span<const uint32_t> piece(property.data() + from, count);
+    scan_icon_records(piece, offset, property.size() - from - count, scan);
+  } while (scan.resumeAt && *reads < 10);
+  if (!scan.best) return "none";
+  return std::to_string(scan.best->width) + "x" + std::to_string(scan.best->height) + " #" +
+         std::to_string(int(scan.best->pixels.front() & 0xff));
+}
+
+TEST(ClientIconTest, ChoosesAmongCompleteRecordsOnlyAcrossReads) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, uint32_t>> sizes;
+    size_t cap;
+    std::string expected;
+    int reads;
+  } cases[] = {
+      {"all in the first read", {{16, 16}, {32, 32}}, 10000, "32x32 #1", 1},
+      {"a first record past the read, a complete one after it",
+       {{64, 64}, {32, 32}},
+       2000,
+       "32x32 #1",
+       2},
+      {"a complete record, then one past the read, then a better one",
+       {{16, 16}, {64, 64}, {24, 24}},
+       2000,
+       "24x24 #2",
+       2},
+      {"two records past their reads", {{64, 64}, {64, 64}, {16, 16}}, 2000, "16x16 #2", 3},
+      {"a read that ends between records", {{16, 16}, {16, 16}, {20, 20}}, 516, "20x20 #2", 2},
+      {"a read that ends inside a header", {{16, 16}, {16, 16}, {20, 20}}, 517, "20x20 #2", 2},
+      {"the last record past the read, nothing after it",
+       {{16, 16}, {64, 64}},
+       2000,
+       "16x16 #0",
+       1},
+      {"no complete record at all", {{64, 64}}, 2000, "none", 1},
+  };
+  for (const Case& c : cases) {
+    int reads = 0;
+    EXPECT_EQ(scan_in_pieces(records(c.sizes), c.cap, &reads), c.expected) << c.what;
+    EXPECT_EQ(reads, c.reads) << c.what;
+  }
+}
+
+TEST(ClientIconTest, ScanResumesOnlyWhenThePropertyGoesOn) {
+  const std::vector<uint32_t> items = records({{16, 16}, {64, 64}});
+  const std::span<const uint32_t> first(items.data(), 300);
+  IconScan scan;
+  scan_icon_records(first, 0, 0, scan);
+  EXPECT_FALSE(scan.resumeAt);
+  scan_icon_records(first, 0, items.size() - 300, scan);  // the record ends the property
+  EXPECT_FALSE(scan.resumeAt);
+  scan_icon_records(first, 0, items.size() - 300 + 1, scan);
+  EXPECT_EQ(scan.resumeAt, uint32_t(258 + 2 + 64 * 64));
+  scan_icon_records(first, 0xfffff000, 100000, scan);  // beyond what an offset can name
+  EXPECT_FALSE(scan.resumeAt);
+  ASSERT_TRUE(scan.best);
+  EXPECT_EQ(scan.best->width, 16);
 }
 
 }  // namespace

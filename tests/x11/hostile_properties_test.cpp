@@ -37,6 +37,17 @@ TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
   hugeIcon.insert(hugeIcon.end(), {700, 700});
   hugeIcon.resize(hugeIcon.size() + 700 * 700, 0xffff0000);  // 1.9 MiB, cut at 1 MiB
   const xcb_atom_t CARDINAL = XCB_ATOM_CARDINAL;
+  std::vector<uint32_t> bigFirstIcon{512, 512};
+  bigFirstIcon.resize(2 + 512 * 512, 0xffff0000);  // one record past the 1 MiB read
+  bigFirstIcon.insert(bigFirstIcon.end(), {32, 32});
+  bigFirstIcon.resize(bigFirstIcon.size() + 32 * 32, 0xff0000ff);
+  std::vector<uint32_t> bigIcons;
+  for (int i = 0; i < 6; ++i) {  // more records past their reads than are read on
+    bigIcons.insert(bigIcons.end(), {600, 600});
+    bigIcons.resize(bigIcons.size() + 600 * 600, 0xffff0000);
+  }
+  bigIcons.insert(bigIcons.end(), {32, 32});
+  bigIcons.resize(bigIcons.size() + 32 * 32, 0xff0000ff);
 
   struct Case {
     const char* what;
@@ -179,6 +190,12 @@ TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
       {"an icon property of 1.9 MiB is read up to 1 MiB",
        [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, hugeIcon); },
        "R '' 0x4 [] icon 16x16"},
+      {"a 512 x 512 record past the read, then a complete 32 x 32 one",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, bigFirstIcon); },
+       "R '' 0x4 [] | U '' 0x4 icon 32x32"},
+      {"six records past their reads: reading on gives up",
+       [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, bigIcons); },
+       "R '' 0x4 []"},
       {"icon in 8-bit items",
        [&](xcb_window_t w) {
          x.SetProperty8(w, "_NET_WM_ICON", CARDINAL,

@@ -74,8 +74,11 @@ void apply_transient_for(const Atoms&, PropertyRead& read, ClientProperties& p) 
 
 void apply_icon(const Atoms&, PropertyRead& read, ClientProperties& p) {
   const std::optional<std::vector<uint32_t>> items = read.Items();
-  std::optional<Icon> icon = items ? choose_icon(*items) : std::nullopt;
-  p.icon = icon ? std::make_shared<const Icon>(std::move(*icon)) : nullptr;
+  IconScan scan;
+  if (items) scan_icon_records(*items, 0, read.ItemsAfter(), scan);
+  p.icon = std::move(scan.best);
+  p.iconResumeAt = scan.resumeAt;
+  ++p.iconGeneration;
 }
 
 const ClientProperty TABLE[] = {

@@ -40,6 +40,11 @@ struct ClientProperties {
   std::optional<uint32_t> wmState;              // WM_STATE, as the window manager keeps it
   xcb_window_t transientFor = XCB_WINDOW_NONE;  // WM_TRANSIENT_FOR
   std::shared_ptr<const Icon> icon;             // chosen from _NET_WM_ICON; null without one
+  // Where the registry reads on in _NET_WM_ICON (icon_records_fetch.h) when a record ran past
+  // the table's read; `iconGeneration` counts the table's reads, so that reading on can tell
+  // whether the property was read anew meanwhile.
+  std::optional<uint32_t> iconResumeAt;
+  uint64_t iconGeneration = 0;
   // Read from `iconPixmaps` by the registry (icon_pixmap_fetch.h), not by a rule of the table;
   // null without one.
   std::shared_ptr<const Icon> pixmapIcon;

@@ -10,6 +10,7 @@
 #include "backends/x11/client_view.h"
 #include "backends/x11/desktop_state.h"
 #include "backends/x11/icon_pixmap_fetch.h"
+#include "backends/x11/icon_records_fetch.h"
 #include "backends/x11/listed_client.h"
 #include "backends/x11/minimize_all.h"
 #include "backends/x11/properties.h"
@@ -47,6 +48,7 @@ struct ClientRegistry::Client {
   uint32_t stale = 0;     // table entries that changed after their read went out
   IconPixmaps iconRead;   // the ids that properties.pixmapIcon comes from, or is read from
   bool iconReading = false;
+  bool iconResuming = false;  // _NET_WM_ICON is read on (icon_records_fetch.h)
   std::unique_ptr<ListedClient> listed;
 };
 
@@ -187,6 +189,7 @@ void ClientRegistry::Landed(Reads& reads) {
   }
   if (client.stage == Client::Stage::Reading) client.stage = Client::Stage::Ready;
   ReadIconPixmap(reads.window, client);
+  ResumeIcon(reads.window, client);
   Publish(reads.window, client);
   if (const uint32_t again = std::exchange(client.stale, 0)) Read(reads.window, client, again);
 }
@@ -218,6 +221,28 @@ void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
   }
   ReadIconPixmap(window, client);
   Publish(window, client);
+}
+
+void ClientRegistry::ResumeIcon(xcb_window_t window, Client& client) {
+  ClientProperties& p = client.properties;
+  if (client.iconResuming || !p.iconResumeAt) return;
+  client.iconResuming = true;
+  fetch_icon_records(m_x, m_atoms, window, IconScan{p.icon, p.iconResumeAt}, m_afterReplies,
+                     [this, window, serial = client.serial,
+                      generation = p.iconGeneration](std::shared_ptr<const Icon> icon) {
+                       auto it = m_clients.find(window);
+                       if (it == m_clients.end() || it->second->serial != serial) return;
+                       Client& client = *it->second;
+                       client.iconResuming = false;
+                       if (client.stage == Client::Stage::Gone) return;
+                       // A read of the property since wins: its own reading on starts now.
+                       if (client.properties.iconGeneration == generation) {
+                         client.properties.icon = std::move(icon);
+                         client.properties.iconResumeAt.reset();
+                       }
+                       ResumeIcon(window, client);
+                       Publish(window, client);
+                     });
 }
 
 void ClientRegistry::Publish(xcb_window_t window, Client& client) {

@@ -19,7 +19,8 @@
 // registration. A pixmap's content can change without notice: it is read again only with new
 // ids.
 //
-// Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB, atom lists MAX_ATOMS, the list
+// Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB a read and MAX_ICON_RESUMES
+// further reads past records that one read cannot hold, atom lists MAX_ATOMS, the list
 // MAX_CLIENTS, icon pixmap and mask MAX_PIXMAP_ICON_SIDE a side, so 1 MiB and 32 KiB); at most
 // one read of a property of a client is in flight (a change noticed meanwhile reads it again
 // once that read lands), and likewise one read of its icon pixmap (hints that change meanwhile
@@ -88,6 +89,9 @@ class ClientRegistry {
   void ReadIconPixmap(xcb_window_t window, Client& client);
   void IconPixmapRead(xcb_window_t window, uint64_t serial,
                       std::shared_ptr<const registry::Icon> icon);
+  // Reads on in _NET_WM_ICON when its first read ended inside a record, unless that is under
+  // way.
+  void ResumeIcon(xcb_window_t window, Client& client);
   void Publish(xcb_window_t window, Client& client);
   void ApplyActiveWindow(xcb_window_t window);
 

@@ -7,9 +7,9 @@
 namespace os::x11 {
 
 PropertyRead::PropertyRead(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                           xcb_atom_t type, uint32_t maxItems)
+                           xcb_atom_t type, uint32_t maxItems, uint32_t offset)
     : m_connection(connection),
-      m_cookie(xcb_get_property(connection, 0, window, property, type, 0, maxItems)),
+      m_cookie(xcb_get_property(connection, 0, window, property, type, offset, maxItems)),
       m_type(type),
       m_maxItems(maxItems) {}
 
@@ -48,7 +48,9 @@ std::optional<std::vector<uint32_t>> PropertyRead::Items() {
   const int bytes = xcb_get_property_value_length(reply.get());
   uint32_t count = bytes > 0 ? static_cast<uint32_t>(bytes) / 4 : 0;
   if (count > reply->value_len) count = reply->value_len;
-  if (count > m_maxItems) count = m_maxItems;
+  uint64_t after = reply->bytes_after / 4;
+  if (count > m_maxItems) after += count - m_maxItems, count = m_maxItems;
+  m_itemsAfter = after;
   std::vector<uint32_t> items(count);
   if (count > 0) std::memcpy(items.data(), xcb_get_property_value(reply.get()), count * 4);
   return items;

@@ -16,9 +16,10 @@ namespace os::x11 {
 // A property request in flight, so that several can share one round trip.
 class PropertyRead {
  public:
-  // Asks for at most `maxItems` 32-bit items of `type` (XCB_ATOM_ANY accepts any type).
+  // Asks for at most `maxItems` 32-bit items of `type` (XCB_ATOM_ANY accepts any type), from
+  // item `offset` on.
   PropertyRead(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-               xcb_atom_t type, uint32_t maxItems);
+               xcb_atom_t type, uint32_t maxItems, uint32_t offset = 0);
   // A reply nobody asked for is discarded, so it does not linger in xcb's queue.
   ~PropertyRead();
   PropertyRead(PropertyRead&& other) noexcept;
@@ -37,6 +38,8 @@ class PropertyRead {
   std::optional<std::string> Bytes(xcb_atom_t* type = nullptr);
   // True once the reply said that the window does not exist (any more).
   bool WindowGone() const { return m_windowGone; }
+  // Once Items has given items: how many more the property has after them.
+  uint64_t ItemsAfter() const { return m_itemsAfter; }
 
  private:
   using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
@@ -49,6 +52,7 @@ class PropertyRead {
   uint32_t m_maxItems;
   bool m_pending = true;
   bool m_windowGone = false;
+  uint64_t m_itemsAfter = 0;
 };
 
 // Writes 32-bit items (CARDINAL, ATOM, WINDOW ...) or 8-bit text as a property, replacing it.
