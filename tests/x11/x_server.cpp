@@ -20,6 +20,8 @@ namespace {
 constexpr int FIRST_DISPLAY = 90;
 constexpr int LAST_DISPLAY = 400;
 constexpr std::chrono::seconds START_DEADLINE(20);
+// The host of a resizable server is this large a side: RandR offers Xephyr's sizes up to it.
+constexpr int MAX_NESTED_SIDE = 1600;
 
 // Reads what Xvfb writes to -displayfd once it accepts connections; empty when it ended first
 // (another server holds that display) or the deadline passed.
@@ -53,43 +55,58 @@ XServer::XServer(const XServerOptions& options) {
   char pattern[] = "/tmp/tarvo-x-XXXXXX";
   if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
   m_directory = pattern;
-  Launch(options);
+  const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+  std::vector<std::string> extensions;
+  if (!options.sharedMemory) extensions = {"-extension", "MIT-SHM"};
+  std::vector<std::string> xvfb = {"Xvfb", "-screen", "0", "", "-nolisten", "tcp", "-noreset"};
+  xvfb.insert(xvfb.end(), extensions.begin(), extensions.end());
+  if (!options.resizable) {
+    xvfb[3] = size + "x24";
+    m_server = Launch(xvfb, {}, m_directory + "/xvfb.log", m_name);
+    return;
+  }
+  // The host's screen only has to hold Xephyr's window at its largest.
+  xvfb[3] = std::to_string(MAX_NESTED_SIDE) + "x" + std::to_string(MAX_NESTED_SIDE) + "x24";
+  std::string host;
+  m_host = Launch(xvfb, {}, m_directory + "/xvfb.log", host);
+  std::vector<std::string> xephyr = {"Xephyr",    "-screen", size,      "-resizeable",
+                                     "-nolisten", "tcp",     "-noreset"};
+  xephyr.insert(xephyr.end(), extensions.begin(), extensions.end());
+  m_server = Launch(xephyr, {"DISPLAY=" + host}, m_directory + "/xephyr.log", m_name);
 }
 
 XServer::~XServer() {
   m_windowManager.reset();
   m_server.reset();
+  m_host.reset();
   std::error_code ignored;
   std::filesystem::remove_all(m_directory, ignored);
 }
 
-void XServer::Launch(const XServerOptions& options) {
-  const std::string screen =
-      std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+std::unique_ptr<ChildProcess> XServer::Launch(std::vector<std::string> argv,
+                                              const std::vector<std::string>& env,
+                                              const std::string& log, std::string& name) {
   for (int number = FIRST_DISPLAY; number <= LAST_DISPLAY; ++number) {
-    // A lock file means the number is taken; Xvfb itself settles races between tests.
+    // A lock file means the number is taken; the server itself settles races between tests.
     if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     ChildOptions child;
-    child.argv = {"Xvfb",       ":" + std::to_string(number),
-                  "-screen",    "0",
-                  screen,       "-nolisten",
-                  "tcp",        "-noreset",
-                  "-displayfd", std::to_string(ready[1])};
-    if (!options.sharedMemory) child.argv.insert(child.argv.end(), {"-extension", "MIT-SHM"});
-    child.outputPath = m_directory + "/xvfb.log";
+    child.argv = argv;
+    child.argv.insert(child.argv.begin() + 1, ":" + std::to_string(number));
+    child.argv.insert(child.argv.end(), {"-displayfd", std::to_string(ready[1])});
+    child.env = env;
+    child.outputPath = log;
     child.passFd = ready[1];
     auto server = std::make_unique<ChildProcess>(child);
     close(ready[1]);
     const std::string line = read_ready_line(ready[0]);
     close(ready[0]);
     if (line.empty()) continue;  // the server ended: the number was taken after all
-    m_name = ":" + std::to_string(std::atoi(line.c_str()));
-    m_server = std::move(server);
-    return;
+    name = ":" + std::to_string(std::atoi(line.c_str()));
+    return server;
   }
-  throw std::runtime_error("no Xvfb could be started (see " + m_directory + "/xvfb.log)");
+  throw std::runtime_error("no " + argv.front() + " could be started (see " + log + ")");
 }
 
 void XServer::StartWindowManager() {
@@ -121,6 +138,18 @@ void XServer::StartWindowManager() {
   }
   xcb_destroy_window(x.get(), probe);
   xcb_flush(x.get());
+}
+
+void XServer::Resize(int width, int height) {
+  ChildOptions child;
+  child.argv = {"xrandr", "-s", std::to_string(width) + "x" + std::to_string(height)};
+  child.env = {"DISPLAY=" + m_name};
+  child.outputPath = m_directory + "/xrandr.log";
+  ChildProcess xrandr(child);
+  const std::optional<int> status = xrandr.WaitExit(START_DEADLINE);
+  if (!status || exit_code(*status) != 0) {
+    throw std::runtime_error("xrandr -s failed (see " + child.outputPath + ")");
+  }
 }
 
 void XServer::Kill() {

@@ -1,9 +1,11 @@
 // XServer: a private Xvfb on a free display number for one test, optionally with openbox as
-// its EWMH window manager; everything it starts ends with it.
+// its EWMH window manager; everything it starts ends with it. Xvfb cannot change its screen's
+// size, so a test that needs RandR size changes gets a resizable Xephyr nested in an Xvfb.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 
@@ -13,6 +15,7 @@ struct XServerOptions {
   int width = 1024;
   int height = 768;
   bool sharedMemory = true;  // false starts the server without MIT-SHM
+  bool resizable = false;    // true: Xephyr inside an Xvfb, so that Resize works
 };
 
 class XServer {
@@ -34,12 +37,20 @@ class XServer {
   void StartWindowManager();
   // Kills the X server at once (SIGKILL).
   void Kill();
+  // Changes the screen's size with `xrandr -s`, as a user would; for a resizable server only.
+  // Throws std::runtime_error when xrandr fails.
+  void Resize(int width, int height);
 
  private:
-  void Launch(const XServerOptions& options);
+  // Starts the server that `argv` gives (with -displayfd added) on the first free display and
+  // gives its name; `env` as ChildOptions takes it.
+  std::unique_ptr<ChildProcess> Launch(std::vector<std::string> argv,
+                                       const std::vector<std::string>& env, const std::string& log,
+                                       std::string& name);
 
   std::string m_directory;
   std::string m_name;
+  std::unique_ptr<ChildProcess> m_host;  // the Xvfb that a resizable server runs in
   std::unique_ptr<ChildProcess> m_server;
   std::unique_ptr<ChildProcess> m_windowManager;
 };
