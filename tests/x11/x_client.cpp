@@ -93,6 +93,12 @@ std::optional<std::string> XClient::PropertyBytes(xcb_window_t window, const std
                      static_cast<size_t>(xcb_get_property_value_length(r.get())));
 }
 
+xcb_atom_t XClient::PropertyType(xcb_window_t window, const std::string& name) {
+  auto r = reply(xcb_get_property_reply(
+      m_c, xcb_get_property(m_c, 0, window, Atom(name), XCB_ATOM_ANY, 0, 0), nullptr));
+  return r ? r->type : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 void XClient::SetProperty32(xcb_window_t window, const std::string& name, xcb_atom_t type,
                             const std::vector<uint32_t>& items) {
   xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, window, Atom(name), type, 32,
@@ -271,7 +277,8 @@ uint8_t XClient::Keycode(uint32_t keysym) {
 
 xcb_window_t XClient::CreateClient(const std::string& instance, Geometry g,
                                    const std::vector<std::string>& states,
-                                   std::optional<uint32_t> desktop) {
+                                   std::optional<uint32_t> desktop,
+                                   const std::function<void(xcb_window_t)>& beforeMap) {
   const xcb_window_t w = xcb_generate_id(m_c);
   const uint32_t values[] = {m_screen->white_pixel,
                              XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE};
@@ -288,6 +295,7 @@ xcb_window_t XClient::CreateClient(const std::string& instance, Geometry g,
   for (const std::string& s : states) stateAtoms.push_back(Atom(s));
   if (!stateAtoms.empty()) SetProperty32(w, "_NET_WM_STATE", XCB_ATOM_ATOM, stateAtoms);
   if (desktop) SetProperty32(w, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {*desktop});
+  if (beforeMap) beforeMap(w);
   xcb_map_window(m_c, w);
   xcb_flush(m_c);
   return w;

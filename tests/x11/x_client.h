@@ -45,6 +45,8 @@ class XClient {
 
   std::optional<std::vector<uint32_t>> Property32(xcb_window_t window, const std::string& name);
   std::optional<std::string> PropertyBytes(xcb_window_t window, const std::string& name);
+  // The property's type; XCB_ATOM_NONE when the window does not have it.
+  xcb_atom_t PropertyType(xcb_window_t window, const std::string& name);
   void SetProperty32(xcb_window_t window, const std::string& name, xcb_atom_t type,
                      const std::vector<uint32_t>& items);
   void SetProperty8(xcb_window_t window, const std::string& name, xcb_atom_t type,
@@ -91,10 +93,12 @@ class XClient {
   uint8_t Keycode(uint32_t keysym);
 
   // A plain top-level client window of this connection, WM_CLASS instance `instance`, mapped.
-  // `states` are _NET_WM_STATE atoms to ask for before mapping; `desktop` its _NET_WM_DESKTOP.
+  // `states` are _NET_WM_STATE atoms to ask for before mapping; `desktop` its _NET_WM_DESKTOP;
+  // `beforeMap`, when given, sets further properties before the window is mapped.
   xcb_window_t CreateClient(const std::string& instance, Geometry geometry,
                             const std::vector<std::string>& states = {},
-                            std::optional<uint32_t> desktop = std::nullopt);
+                            std::optional<uint32_t> desktop = std::nullopt,
+                            const std::function<void(xcb_window_t)>& beforeMap = {});
 
  private:
   xcb_connection_t* m_c = nullptr;

@@ -1,0 +1,126 @@
+// Tarvo end to end with what older and plainer X programs give: xterm titles in COMPOUND_TEXT
+// (Cyrillic, Japanese) draw the same button as the same title in UTF-8, and a dialog without a
+// parent gets a button of its own while a transient dialog does not. Under openbox, observed
+// only through X.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "capture.h"
+#include "tarvo_session.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int DOCK_HEIGHT = 31;
+
+bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {
+  return items && std::find(items->begin(), items->end(), item) != items->end();
+}
+
+class LegacyClientsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      session = std::make_unique<TarvoSession>();
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+    x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+  }
+  XClient& x() { return session->X(); }
+
+  // The whole strip once tarvo has caught up.
+  std::vector<uint32_t> Strip() {
+    EXPECT_TRUE(session->Sync());
+    const std::optional<Capture> strip = capture(
+        x().get(), x().Root(), 0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT);
+    EXPECT_TRUE(strip);
+    return strip ? strip->pixels : std::vector<uint32_t>{};
+  }
+  bool WaitListed(xcb_window_t window, bool listed) {
+    return x().WaitUntil(
+        [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window) == listed; });
+  }
+  std::unique_ptr<ChildProcess> Xterm(const std::string& title) {
+    ChildOptions child;
+    child.argv = {"xterm", "-T", title};
+    child.env = {"DISPLAY=" + session->Server().Name(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+    return std::make_unique<ChildProcess>(child);
+  }
+
+  std::unique_ptr<TarvoSession> session;
+};
+
+TEST_F(LegacyClientsTest, CompoundTextTitlesDrawAsTheirUtf8Twins) {
+  ASSERT_TRUE(session);
+  const std::vector<uint32_t> empty = Strip();
+  for (const std::string title : {"Привет мир", "日本語のタイトル"}) {
+    std::unique_ptr<ChildProcess> xterm = Xterm(title);
+    const xcb_window_t w = x().WaitForClass("xterm");
+    ASSERT_NE(w, XCB_WINDOW_NONE);
+    ASSERT_TRUE(WaitListed(w, true));
+    x().SelectInput(w, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    ASSERT_TRUE(x().WaitUntil([&] { return x().PropertyBytes(w, "WM_NAME").has_value(); }));
+    // xterm stores the title only as COMPOUND_TEXT, with designations of other sets.
+    ASSERT_EQ(x().PropertyType(w, "WM_NAME"), x().Atom("COMPOUND_TEXT")) << title;
+    ASSERT_EQ(x().PropertyType(w, "_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_NONE)) << title;
+    const std::vector<uint32_t> legacy = Strip();
+
+    // The same title in UTF-8, which takes precedence, must not change a pixel; a blank one
+    // must.
+    x().SetProperty8(w, "_NET_WM_NAME", x().Atom("UTF8_STRING"), title);
+    EXPECT_EQ(Strip(), legacy) << title << " drawn otherwise from COMPOUND_TEXT";
+    x().SetProperty8(w, "_NET_WM_NAME", x().Atom("UTF8_STRING"), " ");
+    EXPECT_NE(Strip(), legacy) << title << " drawn as a blank title";
+    EXPECT_NE(legacy, empty);
+
+    xterm.reset();
+    ASSERT_TRUE(WaitListed(w, false));
+  }
+}
+
+TEST_F(LegacyClientsTest, ParentlessDialogIsListedATransientOneIsNot) {
+  ASSERT_TRUE(session);
+  const auto dialog = [&](std::optional<xcb_window_t> parent) {
+    return [this, parent](xcb_window_t w) {
+      x().SetProperty32(w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
+                        {x().Atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+      if (parent) x().SetProperty32(w, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, {*parent});
+    };
+  };
+  const xcb_window_t main = x().CreateClient("main", {50, 50, 300, 200});
+  ASSERT_TRUE(WaitListed(main, true));
+  const std::vector<uint32_t> one = Strip();
+
+  const xcb_window_t transient =
+      x().CreateClient("transient", {100, 100, 150, 100}, {}, std::nullopt, dialog(main));
+  ASSERT_TRUE(WaitListed(transient, true));
+  EXPECT_EQ(Strip(), one) << "the transient dialog changed the row";
+  const xcb_window_t untyped = x().CreateClient(
+      "untyped", {120, 120, 150, 100}, {}, std::nullopt,
+      [&](xcb_window_t w) { x().SetProperty32(w, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, {main}); });
+  ASSERT_TRUE(WaitListed(untyped, true));
+  EXPECT_EQ(Strip(), one) << "the untyped transient changed the row";
+
+  const xcb_window_t lonely =
+      x().CreateClient("lonely", {400, 100, 150, 100}, {}, std::nullopt, dialog(std::nullopt));
+  ASSERT_TRUE(WaitListed(lonely, true));
+  const std::vector<uint32_t> two = Strip();
+  EXPECT_NE(two, one) << "the dialog without a parent has no button";
+
+  // With the main window gone, the dialog's button is still there; and it is the only one.
+  xcb_destroy_window(x().get(), transient);
+  xcb_destroy_window(x().get(), untyped);
+  xcb_destroy_window(x().get(), main);
+  ASSERT_TRUE(WaitListed(main, false));
+  const std::vector<uint32_t> alone = Strip();
+  EXPECT_NE(alone, two);
+  xcb_destroy_window(x().get(), lonely);
+  ASSERT_TRUE(WaitListed(lonely, false));
+  EXPECT_NE(Strip(), alone) << "the dialog's button was not there";
+}
+
+}  // namespace
+}  // namespace tarvo::test
