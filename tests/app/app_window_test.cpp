@@ -58,6 +58,21 @@ TEST_F(DockFixture, DesktopSwitchReplacesTheHandleAndMovesTheStrip) {
   EXPECT_EQ(TarvoApp::GetAppWindow(), window);
 }
 
+// A new screen size moves the strip as a desktop switch does, on the same desktop.
+TEST_F(DockFixture, ScreenSizeChangeMovesTheStrip) {
+  Start();
+  AppWindow* window = TarvoApp::GetAppWindow();
+  for (const os::IPoint size :
+       {os::IPoint(1280, 800), os::IPoint(800, 600), os::IPoint(1024, 768)}) {
+    driver.ChangeResolution(size);
+    driver.Sync();
+    EXPECT_EQ(driver.Frame(dock),
+              os::Rect(0, float(size.y - 31), float(size.x - 1), float(size.y - 1)))
+        << size.x << "x" << size.y;
+    EXPECT_EQ(window->GetDesktop(), 0);
+  }
+}
+
 // The row follows the desktop that is active after the switch: a window of desktop 1 only
 // appears once desktop 1 is active, and goes again on the way back.
 TEST_F(DockFixture, DesktopSwitchRebuildsTheRow) {

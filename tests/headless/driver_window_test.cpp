@@ -213,14 +213,19 @@ TEST_F(DriverWindowTest, DesktopSwitchesAndScreenChangesRunOnTheWindowsThread) {
     EXPECT_TRUE(onLoop);
   }
 
+  // A new size reaches the window as such, then as the current desktop's re-activation.
   window.hooks.Clear();
   driver.ChangeResolution({800, 600});
   driver.Sync();
   const std::vector<Message> got = window.hooks.Messages();
-  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(got.size(), 2u);
   os::IPoint resolution;
   EXPECT_EQ(got[0].FindIPoint("resolution", &resolution), os::OK);
   EXPECT_EQ(resolution, os::IPoint(800, 600));
+  bool active = false;
+  EXPECT_EQ(got[1].GetCode(), 33);
+  EXPECT_EQ(got[1].FindBool("active", &active), os::OK);
+  EXPECT_FALSE(active);
 }
 
 TEST_F(DriverWindowTest, CloseRequestAsksTheWindow) {

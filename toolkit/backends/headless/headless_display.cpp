@@ -116,16 +116,22 @@ void HeadlessDisplay::ChangeResolution(const IPoint& size) {
   Message m(M_SCREEN_CHANGED);
   m.AddIPoint("resolution", size);
   Broadcast(m);
+  // As on a real display: a new size is the active desktop's re-activation too.
+  PostDesktopActivated();
 }
 
 void HeadlessDisplay::SwitchDesktop(int desktop) {
   std::lock_guard lock(m_mutex);
   CheckDesktop(desktop);
   m_current = desktop;
+  PostDesktopActivated();
+}
+
+void HeadlessDisplay::PostDesktopActivated() const {
   for (const auto& w : m_stack.Windows()) {
     Message m(M_DESKTOP_ACTIVATED);
-    m.AddInt32("desktop", desktop);
-    m.AddBool("active", (w->Settings().desktopMask & MaskOf(desktop)) != 0);
+    m.AddInt32("desktop", m_current);
+    m.AddBool("active", (w->Settings().desktopMask & MaskOf(m_current)) != 0);
     ports::Send(w->Settings().eventPort, std::move(m));
   }
 }

@@ -49,7 +49,9 @@ class HeadlessDisplay : public Display {
   // outside 1 .. 1024 or a negative resolution.
   void SetDesktopCount(int count);
   void SetResolution(int desktop, const IPoint& size);
-  // Changes the current desktop's resolution and posts M_SCREEN_CHANGED to every window.
+  // Changes the current desktop's resolution and posts M_SCREEN_CHANGED, then the current
+  // desktop's M_DESKTOP_ACTIVATED, to every window: for a window laid out on the screen, a new
+  // size is as good as a new desktop.
   void ChangeResolution(const IPoint& size);
   // Makes `desktop` current and posts M_DESKTOP_ACTIVATED to every window, "active" telling whether
   // the window's desktop mask holds bit desktop & 31.
@@ -97,6 +99,8 @@ class HeadlessDisplay : public Display {
   void CheckDesktop(int desktop) const;
   NativeWindow& Known(NativeWindowId id) const;
   void Broadcast(const Message& message) const;
+  // M_DESKTOP_ACTIVATED for the current desktop to every window; the mutex is held.
+  void PostDesktopActivated() const;
 
   std::mutex m_mutex;
   std::condition_variable m_windowGone;
