@@ -90,8 +90,14 @@ TEST_F(LegacyClientsTest, ParentlessDialogIsListedATransientOneIsNot) {
       if (parent) x().SetProperty32(w, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, {*parent});
     };
   };
+  // The window manager gives new windows the focus, and the active window's button looks
+  // otherwise: the focus goes to a window without a button first, so that wherever it goes
+  // among the transients no button shows it.
   const xcb_window_t main = x().CreateClient("main", {50, 50, 300, 200});
-  ASSERT_TRUE(WaitListed(main, true));
+  const xcb_window_t sink =
+      x().CreateClient("sink", {400, 300, 100, 100}, {"_NET_WM_STATE_SKIP_TASKBAR"});
+  ASSERT_TRUE(WaitListed(main, true) && WaitListed(sink, true));
+  ASSERT_TRUE(x().Activate(sink));
   const std::vector<uint32_t> one = Strip();
 
   const xcb_window_t transient =

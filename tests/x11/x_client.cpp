@@ -275,6 +275,18 @@ uint8_t XClient::Keycode(uint32_t keysym) {
   return code;
 }
 
+bool XClient::Activate(xcb_window_t window, milliseconds deadline) {
+  SelectInput(Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+  SendClientMessage(Root(), window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0},
+                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  return WaitUntil(
+      [&] {
+        const auto active = Property32(Root(), "_NET_ACTIVE_WINDOW");
+        return active && !active->empty() && active->front() == window;
+      },
+      deadline);
+}
+
 xcb_window_t XClient::CreateClient(const std::string& instance, Geometry g,
                                    const std::vector<std::string>& states,
                                    std::optional<uint32_t> desktop,

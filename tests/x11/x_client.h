@@ -86,6 +86,9 @@ class XClient {
   // A client message as EWMH and ICCCM requests are sent: to `destination` with `mask`.
   void SendClientMessage(xcb_window_t destination, xcb_window_t about, const std::string& type,
                          std::array<uint32_t, 5> data, uint32_t mask);
+  // Asks the window manager to activate `window`, as a pager does, and waits until the root's
+  // _NET_ACTIVE_WINDOW names it.
+  bool Activate(xcb_window_t window, milliseconds deadline = WATCHDOG);
   // XTEST input at a root position.
   void MovePointer(int x, int y);
   void Button(int button, bool press);
