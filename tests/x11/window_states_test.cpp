@@ -79,6 +79,10 @@ TEST_F(WindowStatesTest, ActiveAndUrgentFollowTheWindowManagerAndTheHints) {
   const auto active = [&](xcb_window_t w) {
     x.SetProperty32(x.Root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, {w});
   };
+  // b's WM_HINTS with these flags, the input hint given as true.
+  const auto hints = [&](uint32_t flags) {
+    x.SetProperty32(b, "WM_HINTS", XCB_ATOM_WM_HINTS, {flags, 1, 0, 0, 0, 0, 0, 0, 0});
+  };
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -105,22 +109,29 @@ TEST_F(WindowStatesTest, ActiveAndUrgentFollowTheWindowManagerAndTheHints) {
       {"activated: the active window needs no attention",
        [&] { active(a); },
        {"U a 'A' 0x1 active"}},
+      {"a state left on after the activation is answered: the focus moves on",
+       [&] { active(b); },
+       {"U a 'A' 0x1", "U b 'B' 0x1 active"}},
+      {"and back", [&] { active(a); }, {"U b 'B' 0x1", "U a 'A' 0x1 active"}},
       {"the window manager takes the state off", [&] { x.DeleteProperty(a, "_NET_WM_STATE"); }, {}},
-      {"the ICCCM urgency hint",
-       [&] {
-         x.SetProperty32(b, "WM_HINTS", XCB_ATOM_WM_HINTS, {1u << 8, 0, 0, 0, 0, 0, 0, 0, 0});
-       },
-       {"U b 'B' 0x1 urgent"}},
-      {"other hints leave it alone",
-       [&] {
-         x.SetProperty32(b, "WM_HINTS", XCB_ATOM_WM_HINTS, {1u << 8 | 1, 1, 0, 0, 0, 0, 0, 0, 0});
-       },
-       {}},
-      {"the hint cleared",
-       [&] {
-         x.SetProperty32(b, "WM_HINTS", XCB_ATOM_WM_HINTS, {1, 1, 0, 0, 0, 0, 0, 0, 0});
-       },
-       {"U b 'B' 0x1"}},
+      {"the focus elsewhere", [&] { active(b); }, {"U a 'A' 0x1", "U b 'B' 0x1 active"}},
+      {"asked anew",
+       [&] { Atoms(a, "_NET_WM_STATE", {"_NET_WM_STATE_DEMANDS_ATTENTION"}); },
+       {"U a 'A' 0x1 urgent"}},
+      {"answered again", [&] { active(a); }, {"U b 'B' 0x1", "U a 'A' 0x1 active"}},
+      {"and taken off", [&] { x.DeleteProperty(a, "_NET_WM_STATE"); }, {}},
+      {"the ICCCM urgency hint", [&] { hints(1u << 8); }, {"U b 'B' 0x1 urgent"}},
+      {"other hints leave it alone", [&] { hints(1u << 8 | 1); }, {}},
+      {"the hint cleared", [&] { hints(1); }, {"U b 'B' 0x1"}},
+      {"the hint set again", [&] { hints(1u << 8); }, {"U b 'B' 0x1 urgent"}},
+      {"activated", [&] { active(b); }, {"U a 'A' 0x1", "U b 'B' 0x1 active"}},
+      {"a hint the client leaves set is answered: the focus moves on",
+       [&] { active(a); },
+       {"U b 'B' 0x1", "U a 'A' 0x1 active"}},
+      {"other hints leave it answered", [&] { hints(1u << 8 | 1); }, {}},
+      {"cleared, which shows nothing new", [&] { hints(1); }, {}},
+      {"set anew: a new request", [&] { hints(1u << 8); }, {"U b 'B' 0x1 urgent"}},
+      {"and cleared by the client", [&] { hints(1); }, {"U b 'B' 0x1"}},
       {"urgency in hints of the wrong type",
        [&] { x.SetProperty32(b, "WM_HINTS", XCB_ATOM_CARDINAL, {1u << 8}); },
        {}},

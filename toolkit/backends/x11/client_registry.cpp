@@ -49,6 +49,7 @@ struct ClientRegistry::Client {
   IconPixmaps iconRead;   // the ids that properties.pixmapIcon comes from, or is read from
   bool iconReading = false;
   bool iconResuming = false;  // _NET_WM_ICON is read on (icon_records_fetch.h)
+  AnsweredAttention answered;
   std::unique_ptr<ListedClient> listed;
 };
 
@@ -247,8 +248,10 @@ void ClientRegistry::ResumeIcon(xcb_window_t window, Client& client) {
 
 void ClientRegistry::Publish(xcb_window_t window, Client& client) {
   if (client.stage != Client::Stage::Ready) return;
+  answer_attention(m_atoms, client.properties, window == m_active, client.answered);
   const ClientSurroundings around{window, m_x.Root(),
-                                  static_cast<uint32_t>(m_desktop.CurrentDesktop()), m_active};
+                                  static_cast<uint32_t>(m_desktop.CurrentDesktop()), m_active,
+                                  client.answered};
   const ClientView view = describe_client(m_atoms, client.properties, around);
   if (view.listed && !client.listed) {
     client.listed = std::make_unique<ListedClient>(m_requests, window, view);

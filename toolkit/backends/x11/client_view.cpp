@@ -27,10 +27,18 @@ ClientView describe_client(const Atoms& a, const ClientProperties& p, const Clie
   const bool iconic = p.wmState ? *p.wmState == ICONIC_STATE : p.hintsIconic;
   view.minimized = has_atom(p.states, a._NET_WM_STATE_HIDDEN) || iconic;
   view.active = s.window != XCB_WINDOW_NONE && s.window == s.activeWindow;
+  const bool demands = has_atom(p.states, a._NET_WM_STATE_DEMANDS_ATTENTION);
   view.urgent =
-      !view.active && (has_atom(p.states, a._NET_WM_STATE_DEMANDS_ATTENTION) || p.hintsUrgent);
+      !view.active && ((demands && !s.answered.state) || (p.hintsUrgent && !s.answered.hint));
   view.icon = p.icon ? p.icon : p.pixmapIcon;
   return view;
+}
+
+void answer_attention(const Atoms& a, const ClientProperties& p, bool active,
+                      AnsweredAttention& answered) {
+  const auto answer = [active](bool asks, bool& done) { done = asks && (done || active); };
+  answer(has_atom(p.states, a._NET_WM_STATE_DEMANDS_ATTENTION), answered.state);
+  answer(p.hintsUrgent, answered.hint);
 }
 
 }  // namespace os::x11
