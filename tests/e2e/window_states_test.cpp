@@ -1,11 +1,14 @@
 // The active and the urgent window's buttons end to end, under openbox with the test's own
-// client windows: the held-down look follows the window manager's active window, whether a
-// pager or a click on a button moves it, and a window that asks for attention shows amber until
-// it is activated.
+// client windows, observed only through X: the held-down look follows the window manager's
+// active window, whether a pager or a click on a button moves it, and comes back pixel for pixel;
+// a window that asks for attention (through the window manager or by the ICCCM urgency hint)
+// shows amber until it is activated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "capture.h"
 #include "tarvo_session.h"
@@ -18,7 +21,11 @@ constexpr int DOCK_HEIGHT = 31;
 // the amber of a window that asks for attention.
 constexpr uint32_t NORMAL_FACE = 0xDCDFE4, ACTIVE_FACE = 0xF0F2F5, URGENT_FACE = 0xFAC450;
 // WM_HINTS flags: the urgency hint (ICCCM).
-constexpr uint32_t URGENCY_HINT = 256;
+constexpr uint32_t URGENCY_HINT = 1u << 8;
+// _NET_WM_STATE client message: the action "add", and the source "a pager".
+constexpr uint32_t NET_WM_STATE_ADD = 1, SOURCE_PAGER = 2;
+
+using Faces = std::pair<uint32_t, uint32_t>;
 
 class WindowStatesTest : public ::testing::Test {
  protected:
@@ -33,16 +40,21 @@ class WindowStatesTest : public ::testing::Test {
     left = x().CreateClient("left", {40, 40, 200, 100});
     right = x().CreateClient("right", {400, 40, 200, 100});
     x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+    x().SelectInput(right, XCB_EVENT_MASK_PROPERTY_CHANGE);
     ASSERT_TRUE(x().WaitUntil([&] {
       const auto list = x().Property32(x().Root(), "_NET_CLIENT_LIST");
-      return list && list->size() == 2;
+      const auto managed = [&](xcb_window_t w) {
+        return list && std::find(list->begin(), list->end(), w) != list->end() &&
+               x().Property32(w, "WM_STATE");
+      };
+      return managed(left) && managed(right);
     }));
   }
   XClient& x() { return session->X(); }
 
   // The faces of the two buttons once tarvo has caught up, read a little below the middle of
   // each half of the row, clear of icons and the short titles.
-  std::pair<uint32_t, uint32_t> Faces() {
+  Faces ButtonFaces() {
     EXPECT_TRUE(session->Sync());
     const int y = x().ScreenHeight() - DOCK_HEIGHT + 22;
     const int w = x().ScreenWidth();
@@ -52,19 +64,39 @@ class WindowStatesTest : public ::testing::Test {
     if (!l || !r) return {0, 0};
     return {l->At(0, 0), r->At(0, 0)};
   }
-  // Asks the window manager to activate a window, as a pager does, and waits until it has.
-  void Activate(xcb_window_t window) {
-    x().SendClientMessage(
-        x().Root(), window, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0},
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    WaitActive(window);
+  // The whole strip once tarvo has caught up.
+  std::vector<uint32_t> Strip() {
+    EXPECT_TRUE(session->Sync());
+    const std::optional<Capture> strip = capture(
+        x().get(), x().Root(), 0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT);
+    EXPECT_TRUE(strip);
+    return strip ? strip->pixels : std::vector<uint32_t>{};
   }
-  void WaitActive(xcb_window_t window) {
-    EXPECT_TRUE(x().WaitUntil([&] {
+  bool WaitActive(xcb_window_t window) {
+    return x().WaitUntil([&] {
       const auto active = x().Property32(x().Root(), "_NET_ACTIVE_WINDOW");
       return active && !active->empty() && active->front() == window;
-    })) << "the window manager did not activate "
-        << window;
+    });
+  }
+  // Waits until the window manager's state of `window` says that it demands attention, or not.
+  bool DemandsAttention(xcb_window_t window, bool demands) {
+    return x().WaitUntil([&] {
+      const auto states = x().Property32(window, "_NET_WM_STATE");
+      const xcb_atom_t attention = x().Atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+      return (states && std::find(states->begin(), states->end(), attention) != states->end()) ==
+             demands;
+    });
+  }
+  // Asks the window manager to mark `window` as demanding attention, as a pager may.
+  void AskForAttention(xcb_window_t window) {
+    x().SendClientMessage(
+        x().Root(), window, "_NET_WM_STATE",
+        {NET_WM_STATE_ADD, x().Atom("_NET_WM_STATE_DEMANDS_ATTENTION"), 0, SOURCE_PAGER, 0},
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  }
+  void UrgencyHint(xcb_window_t window, bool urgent) {
+    x().SetProperty32(window, "WM_HINTS", XCB_ATOM_WM_HINTS,
+                      {urgent ? URGENCY_HINT : 0, 0, 0, 0, 0, 0, 0, 0, 0});
   }
 
   std::unique_ptr<TarvoSession> session;
@@ -72,28 +104,60 @@ class WindowStatesTest : public ::testing::Test {
 };
 
 TEST_F(WindowStatesTest, TheHeldDownLookFollowsTheActiveWindow) {
-  Activate(left);
-  EXPECT_EQ(Faces(), std::make_pair(ACTIVE_FACE, NORMAL_FACE));
-  Activate(right);
-  EXPECT_EQ(Faces(), std::make_pair(NORMAL_FACE, ACTIVE_FACE));
-  // A click on the left button brings its window to the front, and the look follows.
+  ASSERT_TRUE(x().Activate(left));
+  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, NORMAL_FACE));
+  const std::vector<uint32_t> leftActive = Strip();
+  ASSERT_TRUE(x().Activate(right));
+  EXPECT_EQ(ButtonFaces(), Faces(NORMAL_FACE, ACTIVE_FACE));
+  // A click on the left button brings its window to the front, and the look follows, back to
+  // what it was to the pixel.
   x().MovePointer(x().ScreenWidth() / 4, x().ScreenHeight() - DOCK_HEIGHT / 2);
   x().Button(1, true);
   x().Button(1, false);
-  WaitActive(left);
-  EXPECT_EQ(Faces(), std::make_pair(ACTIVE_FACE, NORMAL_FACE));
+  ASSERT_TRUE(WaitActive(left));
+  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, NORMAL_FACE));
+  x().MovePointer(x().ScreenWidth() / 2, x().ScreenHeight() / 2);
+  EXPECT_EQ(Strip(), leftActive) << "the look did not come back as it was";
 }
 
 TEST_F(WindowStatesTest, AWindowThatAsksForAttentionIsAmberUntilActivated) {
-  Activate(left);
-  ASSERT_EQ(Faces(), std::make_pair(ACTIVE_FACE, NORMAL_FACE));
-  x().SetProperty32(right, "WM_HINTS", x().Atom("WM_HINTS"),
-                    {URGENCY_HINT, 0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_TRUE(x().WaitUntil([&] { return Faces().second == URGENT_FACE; }))
-      << "the urgent window's button did not change";
-  EXPECT_EQ(Faces().first, ACTIVE_FACE);
-  Activate(right);
-  EXPECT_EQ(Faces(), std::make_pair(NORMAL_FACE, ACTIVE_FACE));
+  ASSERT_TRUE(x().Activate(left));
+  ASSERT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, NORMAL_FACE));
+  const std::vector<uint32_t> calm = Strip();
+
+  // The right window asks for attention through the window manager ...
+  AskForAttention(right);
+  ASSERT_TRUE(DemandsAttention(right, true));
+  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, URGENT_FACE));
+  const std::vector<uint32_t> urgent = Strip();
+  // ... and is done with it once activated.
+  ASSERT_TRUE(x().Activate(right));
+  EXPECT_EQ(ButtonFaces(), Faces(NORMAL_FACE, ACTIVE_FACE));
+  ASSERT_TRUE(x().Activate(left));
+  EXPECT_EQ(Strip(), calm) << "the activated window looks urgent again";
+
+  // The ICCCM urgency hint, which openbox mirrors into the state in its own time: the test
+  // waits for that, so that the strip is not looked at between the two. It looks the same.
+  UrgencyHint(right, true);
+  ASSERT_TRUE(DemandsAttention(right, true));
+  EXPECT_EQ(Strip(), urgent) << "the urgency hint does not look like demanded attention";
+  // Cleared by the client before anyone came: calm again.
+  UrgencyHint(right, false);
+  ASSERT_TRUE(DemandsAttention(right, false));
+  EXPECT_EQ(Strip(), calm);
+
+  // A hint that the client leaves set is answered by the activation all the same: the button
+  // stays calm once the focus has gone elsewhere, until a new request comes.
+  UrgencyHint(right, true);
+  ASSERT_TRUE(DemandsAttention(right, true));
+  ASSERT_TRUE(x().Activate(right));
+  ASSERT_EQ(ButtonFaces(), Faces(NORMAL_FACE, ACTIVE_FACE));  // seen, as by the user
+  ASSERT_TRUE(x().Activate(left));
+  EXPECT_EQ(Strip(), calm) << "a hint already answered still shows";
+  // One through the window manager shows again.
+  AskForAttention(right);
+  ASSERT_TRUE(DemandsAttention(right, true));
+  EXPECT_EQ(Strip(), urgent) << "a new request for attention did not show";
 }
 
 }  // namespace
