@@ -1,7 +1,7 @@
 // Tarvo end to end with what older and plainer X programs give: xterm titles in COMPOUND_TEXT
 // (Cyrillic, Japanese) draw the same button as the same title in UTF-8, and a dialog without a
-// parent gets a button of its own while a transient dialog does not. Under openbox, observed
-// only through X.
+// parent (the test's own, and zenity's) gets a button of its own while a transient dialog does
+// not. Under openbox, observed only through X.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +126,30 @@ TEST_F(LegacyClientsTest, ParentlessDialogIsListedATransientOneIsNot) {
   xcb_destroy_window(x().get(), lonely);
   ASSERT_TRUE(WaitListed(lonely, false));
   EXPECT_NE(Strip(), alone) << "the dialog's button was not there";
+}
+
+// A real toolkit's dialog of its own, as `zenity --info` makes one: typed as a dialog, transient
+// for no window of the screen.
+TEST_F(LegacyClientsTest, ZenitysDialogGetsAButton) {
+  ASSERT_TRUE(session);
+  const std::vector<uint32_t> empty = Strip();
+  ChildOptions child;
+  child.argv = {"zenity", "--info", "--text", "A dialog of its own"};
+  child.env = {"DISPLAY=" + session->Server().Name(), "GDK_BACKEND=x11", "NO_AT_BRIDGE=1",
+               "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  ChildProcess zenity(child);
+  const xcb_window_t w = x().WaitForClass("zenity");
+  ASSERT_NE(w, XCB_WINDOW_NONE) << "no zenity dialog appeared";
+  EXPECT_EQ(x().Property32(w, "_NET_WM_WINDOW_TYPE").value_or(std::vector<uint32_t>{}),
+            std::vector<uint32_t>{x().Atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+  const auto parent = x().Property32(w, "WM_TRANSIENT_FOR");
+  EXPECT_TRUE(!parent || parent->empty() || parent->front() == XCB_WINDOW_NONE ||
+              parent->front() == x().Root())
+      << "zenity's dialog is transient for a window";
+  ASSERT_TRUE(WaitListed(w, true));
+  x().SelectInput(w, XCB_EVENT_MASK_PROPERTY_CHANGE);
+  ASSERT_TRUE(x().WaitUntil([&] { return x().PropertyBytes(w, "_NET_WM_NAME").has_value(); }));
+  EXPECT_NE(Strip(), empty) << "the dialog has no button";
 }
 
 }  // namespace

@@ -183,14 +183,20 @@ xcb_window_t XClient::FindByClass(const std::string& instance) {
 
 xcb_window_t XClient::WaitForClass(const std::string& instance, milliseconds deadline) {
   SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+  // Toolkits give hidden windows (GTK's client leader) the class of the one that shows.
   xcb_window_t found = XCB_WINDOW_NONE;
   WaitUntil(
       [&] {
-        found = FindByClass(instance);
-        return found != XCB_WINDOW_NONE && IsViewable(found);
+        for (xcb_window_t w : AllByClass(instance)) {
+          if (IsViewable(w)) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
       },
       deadline);
-  return found != XCB_WINDOW_NONE && IsViewable(found) ? found : xcb_window_t(XCB_WINDOW_NONE);
+  return found;
 }
 
 bool XClient::WaitForWindow(xcb_window_t window, milliseconds deadline) {
