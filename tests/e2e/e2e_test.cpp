@@ -247,9 +247,23 @@ TEST(TarvoStartup, WithoutAUsableDisplayItEndsWithOneClearLine) {
   struct Case {
     std::string display;  // empty: DISPLAY unset
     std::string line;
+    std::string wayland;           // empty: WAYLAND_DISPLAY unset
+    std::string forced;            // OS_DISPLAY_BACKEND; empty: unset
+    std::string runtime = "/tmp";  // XDG_RUNTIME_DIR; "unset": unset
   } cases[] = {
-      {"", "tarvo: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n"},
-      {":59999", "tarvo: cannot open X display ':59999': "},
+      {"",
+       "tarvo: no display: neither WAYLAND_DISPLAY nor DISPLAY is set; scripts/run starts a "
+       "virtual demo desktop\n",
+       "", ""},
+      {":59999", "tarvo: cannot open X display ':59999': ", "", ""},
+      {"", "tarvo: cannot connect to Wayland display 'tarvo-none': ", "tarvo-none", ""},
+      {"", "tarvo: cannot connect to Wayland display 'tarvo-none': XDG_RUNTIME_DIR is not set\n",
+       "tarvo-none", "", "unset"},
+      {"", "tarvo: no X display: DISPLAY is not set; scripts/run starts a virtual demo desktop\n",
+       "tarvo-none", "x11"},
+      {":59999", "tarvo: cannot connect to Wayland display 'tarvo-none': ", "tarvo-none",
+       "wayland"},
+      {":59999", "tarvo: OS_DISPLAY_BACKEND must be 'wayland' or 'x11'\n", "", "mir"},
   };
   char pattern[] = "/tmp/tarvo-start-XXXXXX";
   ASSERT_TRUE(mkdtemp(pattern));
@@ -257,7 +271,9 @@ TEST(TarvoStartup, WithoutAUsableDisplayItEndsWithOneClearLine) {
   for (const Case& c : cases) {
     ChildOptions child;
     child.argv = {TARVO_BINARY};
-    child.env = {"DISPLAY=" + c.display};
+    child.env = {"DISPLAY=" + c.display, "WAYLAND_DISPLAY=" + c.wayland,
+                 "OS_DISPLAY_BACKEND=" + c.forced,
+                 "XDG_RUNTIME_DIR=" + (c.runtime == "unset" ? "" : c.runtime)};
     child.outputPath = log;
     std::optional<int> status;
     {

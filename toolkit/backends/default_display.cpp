@@ -1,25 +1,49 @@
-// The choice of display backend at start-up: X11 on the display the options name, or else the one
-// DISPLAY names; without either, a clear line (ended by the program's hint, if it gave one) and
-// exit status 1.
+// The choice of display backend at start-up: X11 on the display the options name; otherwise
+// Wayland when WAYLAND_DISPLAY names a compositor; otherwise X11 when DISPLAY names an X display;
+// without any, a clear line (ended by the program's hint, if it gave one) and exit status 1.
+// OS_DISPLAY_BACKEND=wayland or =x11 forces one of them (the other one's name is then ignored).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "backends/wayland/wayland_display.h"
 #include "backends/x11/x11_display.h"
 #include "display/display.h"
 
+namespace {
+
+const char* set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value ? value : nullptr;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
 std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& options) {
-  const char* name = options.server.empty() ? std::getenv("DISPLAY") : options.server.c_str();
-  if (!name || !*name) {
-    const String hint = missing_display_hint();
-    std::fprintf(stderr, "%s: no X display: DISPLAY is not set%s%s\n",
-                 program_invocation_short_name, hint.empty() ? "" : "; ", hint.c_str());
-    std::exit(1);
+  const char* forced = set("OS_DISPLAY_BACKEND");
+  if (forced && std::strcmp(forced, "wayland") != 0 && std::strcmp(forced, "x11") != 0) {
+    fail("OS_DISPLAY_BACKEND must be 'wayland' or 'x11'");
   }
+  const bool wayland = forced ? std::strcmp(forced, "wayland") == 0
+                              : options.server.empty() && set("WAYLAND_DISPLAY") != nullptr;
   try {
+    if (wayland) return std::make_unique<WaylandDisplay>();
+    const char* name = options.server.empty() ? set("DISPLAY") : options.server.c_str();
+    if (!name) {
+      const String hint = missing_display_hint();
+      fail(std::string(forced ? "no X display: DISPLAY is not set"
+                              : "no display: neither WAYLAND_DISPLAY nor DISPLAY is set") +
+           (hint.empty() ? "" : "; ") + hint.c_str());
+    }
     return std::make_unique<X11Display>(name);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, e.what());
-    std::exit(1);
+    fail(e.what());
   }
 }

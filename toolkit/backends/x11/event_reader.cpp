@@ -9,9 +9,9 @@
 #include <exception>
 #include <memory>
 
+#include "backends/common/sync_responder.h"
 #include "backends/x11/dock_selection.h"
 #include "backends/x11/event_translation.h"
-#include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
 #include "backends/x11/x_connection.h"
 #include "core/ports.h"

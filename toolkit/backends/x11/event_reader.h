@@ -25,10 +25,14 @@
 #include "core/geometry.h"
 #include "core/message.h"
 
+namespace os::backends {
+class SyncResponder;
+}
+
 namespace os::x11 {
 
 class DockSelection;
-class SyncResponder;
+using backends::SyncResponder;
 class WindowTable;
 class XConnection;
 struct NativeWindow;

@@ -8,19 +8,20 @@
 
 #include <cstdlib>
 
+#include "backends/common/sync_responder.h"
 #include "backends/x11/atoms.h"
 #include "backends/x11/desktop_state.h"
 #include "backends/x11/dock_selection.h"
 #include "backends/x11/event_reader.h"
 #include "backends/x11/minimize_all.h"
 #include "backends/x11/root_request.h"
-#include "backends/x11/sync_responder.h"
 #include "backends/x11/window_table.h"
 #include "backends/x11/x_connection.h"
 
 namespace os {
 
 using namespace x11;
+using backends::SyncResponder;
 
 namespace {
 

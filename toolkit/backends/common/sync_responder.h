@@ -1,5 +1,6 @@
-// SyncResponder: answers sync requests on a thread of its own, once every looper's queue has
-// drained, so that the event reader never waits for the loopers.
+// SyncResponder: answers a display backend's sync requests on a thread of its own, once every
+// looper's queue has drained, so that the backend's reader never waits for the loopers. A
+// request's cookie and return address are the backend's, opaque here.
 #pragma once
 
 #include <condition_variable>
@@ -9,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace os::x11 {
+namespace os::backends {
 
 class SyncResponder {
  public:
@@ -41,4 +42,4 @@ class SyncResponder {
   std::thread m_thread;
 };
 
-}  // namespace os::x11
+}  // namespace os::backends

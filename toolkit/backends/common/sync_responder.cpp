@@ -1,9 +1,9 @@
 // The thread that answers sync requests after the loopers have drained.
-#include "backends/x11/sync_responder.h"
+#include "backends/common/sync_responder.h"
 
 #include "core/looper.h"
 
-namespace os::x11 {
+namespace os::backends {
 
 // More sync requests than this waiting at once come from a runaway client; the surplus is dropped.
 constexpr size_t MAX_PENDING = 256;
@@ -43,4 +43,4 @@ void SyncResponder::Run() {
   }
 }
 
-}  // namespace os::x11
+}  // namespace os::backends

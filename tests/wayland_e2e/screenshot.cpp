@@ -1,0 +1,50 @@
+// Screenshots through grim, decoded with cairo.
+#include "screenshot.h"
+
+#include <cairo.h>
+
+#include "child_process.h"
+#include "sway_server.h"
+#include "wayland_watchdog.h"
+
+namespace tarvo::test {
+
+std::optional<Screenshot> Screenshot::Take(const SwayServer& sway, const std::string& path) {
+  ChildOptions child;
+  child.argv = {"grim", path};
+  child.env = sway.ClientEnv();
+  child.outputPath = path + ".log";
+  std::optional<int> status;
+  {
+    ChildProcess grim(child);
+    status = grim.WaitExit(WAYLAND_WATCHDOG);
+  }
+  if (!status || exit_code(*status) != 0) return std::nullopt;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return std::nullopt;
+  }
+  cairo_surface_flush(png);
+  Screenshot shot;
+  shot.m_width = cairo_image_surface_get_width(png);
+  shot.m_height = cairo_image_surface_get_height(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  shot.m_pixels.resize(static_cast<size_t>(shot.m_width) * shot.m_height);
+  for (int y = 0; y < shot.m_height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < shot.m_width; ++x) {
+      shot.m_pixels[static_cast<size_t>(y) * shot.m_width + x] = row[x] & 0xffffff;
+    }
+  }
+  cairo_surface_destroy(png);
+  return shot;
+}
+
+uint32_t Screenshot::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  return m_pixels[static_cast<size_t>(y) * m_width + x];
+}
+
+}  // namespace tarvo::test

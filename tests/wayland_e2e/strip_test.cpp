@@ -1,0 +1,96 @@
+// Tarvo end to end on a headless sway: the strip as a layer surface, observed through sway's IPC
+// and screenshots as another client would see it, and the process's end with its compositor.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "dock_colours.h"
+#include "screenshot.h"
+#include "tarvo_on_sway.h"
+#include "wayland_watchdog.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int DOCK_HEIGHT = 31;
+
+class WaylandStripTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start({}); }
+  void Start(const SwayOptions& options) {
+    session.reset();
+    try {
+      session = std::make_unique<TarvoOnSway>(options);
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
+  SwayServer& sway() { return session->Sway(); }
+
+  std::unique_ptr<TarvoOnSway> session;
+};
+
+class WaylandScreenTest : public WaylandStripTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override { Start({GetParam().first, GetParam().second}); }
+};
+
+TEST_P(WaylandScreenTest, StripIsABottomLayerSurfaceThatTiledWindowsStopAbove) {
+  ASSERT_TRUE(session);
+  const int W = GetParam().first, H = GetParam().second;
+  // Where sway tiles windows: the output less the strip's exclusive zone.
+  EXPECT_EQ(sway().Query("get_workspaces", ".[0].rect | [.x, .y, .width, .height]"),
+            "[0,0," + std::to_string(W) + "," + std::to_string(H - DOCK_HEIGHT) + "]");
+  EXPECT_EQ(sway().Query("get_outputs", ".[0].rect | [.width, .height]"),
+            "[" + std::to_string(W) + "," + std::to_string(H) + "]");
+  EXPECT_TRUE(session->Process().Running());
+  EXPECT_EQ(session->Output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WaylandScreenTest,
+                         ::testing::Values(std::pair(1024, 768), std::pair(800, 600)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
+
+TEST_F(WaylandStripTest, StripShowsTheGradientAndTheBottomLine) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->Sync());
+  const std::optional<Screenshot> shot = Screenshot::Take(sway(), sway().WorkDir() + "/shot.png");
+  ASSERT_TRUE(shot);
+  const int W = shot->Width(), H = shot->Height();
+  ASSERT_EQ(W, sway().Width());
+  ASSERT_EQ(H, sway().Height());
+  // The right part of the strip shows only the background: the window row has no windows.
+  for (int column : {W / 2, W - 2, W - 1}) {
+    for (int y = 0; y < 30; ++y) {
+      EXPECT_EQ(shot->At(column, H - DOCK_HEIGHT + y), gradient_row(y))
+          << "row " << y << ", column " << column;
+    }
+    EXPECT_EQ(shot->At(column, H - 1), bottom_line()) << "column " << column;
+  }
+  // Above the strip: the compositor's own background, not the strip's colours.
+  EXPECT_NE(shot->At(W / 2, H - DOCK_HEIGHT - 1), gradient_row(0));
+}
+
+TEST_F(WaylandStripTest, KilledCompositorEndsTheProcessWithStatus1AndOneClearLine) {
+  ASSERT_TRUE(session);
+  const std::string name = sway().Display();
+  sway().Kill();
+  const std::optional<int> status = session->Process().WaitExit(WAYLAND_WATCHDOG);
+  ASSERT_TRUE(status) << "tarvo still runs after its compositor died";
+  EXPECT_EQ(exit_code(*status), 1);
+  const std::string output = session->Output();
+  EXPECT_EQ(output.rfind("tarvo: lost the connection to Wayland display '" + name + "' (", 0), 0u)
+      << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+}  // namespace
+}  // namespace tarvo::test

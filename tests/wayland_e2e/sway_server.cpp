@@ -1,0 +1,148 @@
+// A headless sway per test.
+#include "sway_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "wayland_watchdog.h"
+
+namespace tarvo::test {
+namespace {
+
+// The user sway runs as when the test runs as root: one that every Debian system has.
+constexpr const char* UNPRIVILEGED_USER = "nobody";
+
+std::string shell_quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Reads one line from `fd` within the watchdog; empty when none came.
+std::string read_line(int fd) {
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + WAYLAND_WATCHDOG;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
+    char c;
+    if (read(fd, &c, 1) != 1) return "";
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+}  // namespace
+
+SwayServer::SwayServer(const SwayOptions& options) : m_options(options) {
+  char pattern[] = "/tmp/tarvo-sway-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a folder for sway");
+  m_work = pattern;
+  m_runtime = m_work + "/runtime";
+  std::filesystem::create_directory(m_runtime);
+  chmod(m_runtime.c_str(), 0700);
+  const bool root = geteuid() == 0;
+  if (root) {
+    const passwd* user = getpwnam(UNPRIVILEGED_USER);
+    if (!user || chown(m_runtime.c_str(), user->pw_uid, user->pw_gid) != 0) {
+      throw std::runtime_error("cannot give the runtime folder to the user sway runs as");
+    }
+  }
+  // sway says it is ready by running its start-up command, which names its sockets.
+  const std::string ready = m_work + "/ready";
+  if (mkfifo(ready.c_str(), 0666) != 0 || chmod(ready.c_str(), 0666) != 0) {
+    throw std::runtime_error("cannot make the ready pipe");
+  }
+  const std::string config = m_work + "/config";
+  {
+    std::ofstream c(config);
+    c << "output HEADLESS-1 mode " << options.width << "x" << options.height << "\n"
+      << "default_border none\n"
+      << "focus_follows_mouse no\n"
+      << "exec sh -c " << shell_quote("echo \"$WAYLAND_DISPLAY $SWAYSOCK\" >" + ready) << "\n";
+  }
+  chmod(config.c_str(), 0644);
+  chmod(m_work.c_str(), 0755);
+  // Opened for reading and writing, which does not block, so that the watchdog holds even when
+  // sway never gets as far as its command.
+  const int readyFd = open(ready.c_str(), O_RDWR | O_CLOEXEC);
+  if (readyFd < 0) throw std::runtime_error("cannot open the ready pipe");
+
+  ChildOptions child;
+  if (root) {
+    child.argv = {"setpriv",
+                  "--reuid=" + std::string(UNPRIVILEGED_USER),
+                  "--regid=nogroup",
+                  "--clear-groups",
+                  "sway",
+                  "-c",
+                  config};
+  } else {
+    child.argv = {"sway", "-c", config};
+  }
+  child.env = {"HOME=" + m_runtime,
+               "XDG_RUNTIME_DIR=" + m_runtime,
+               "XDG_CONFIG_HOME=" + m_runtime,
+               "WLR_BACKENDS=headless",
+               "WLR_RENDERER=pixman",
+               "WLR_LIBINPUT_NO_DEVICES=1",
+               "WLR_HEADLESS_OUTPUTS=1",
+               "WAYLAND_DISPLAY=",
+               "DISPLAY=",
+               "SWAYSOCK="};
+  child.outputPath = m_work + "/sway.log";
+  m_sway = std::make_unique<ChildProcess>(child);
+  const std::string line = read_line(readyFd);
+  close(readyFd);
+  const size_t space = line.find(' ');
+  if (space == std::string::npos) {
+    throw std::runtime_error("sway did not start (see " + child.outputPath + ")");
+  }
+  m_display = line.substr(0, space);
+  m_ipc = line.substr(space + 1);
+}
+
+SwayServer::~SwayServer() {
+  m_sway.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(m_work, ignored);
+}
+
+std::vector<std::string> SwayServer::ClientEnv() const {
+  return {"XDG_RUNTIME_DIR=" + m_runtime, "WAYLAND_DISPLAY=" + m_display, "SWAYSOCK=" + m_ipc,
+          "DISPLAY=", "OS_DISPLAY_BACKEND="};
+}
+
+std::string SwayServer::Query(const std::string& type, const std::string& filter) const {
+  const std::string command = "swaymsg -s " + shell_quote(m_ipc) + " -r -t " + shell_quote(type) +
+                              " | jq -c " + shell_quote(filter);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run swaymsg");
+  std::string out;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  if (pclose(pipe) != 0) throw std::runtime_error("swaymsg -t " + type + " failed");
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+void SwayServer::Kill() {
+  m_sway->Signal(SIGKILL);
+  m_sway->WaitExit(WAYLAND_WATCHDOG);
+}
+
+}  // namespace tarvo::test

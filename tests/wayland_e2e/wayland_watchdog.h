@@ -1,0 +1,11 @@
+// How long any wait of the Wayland end-to-end tests may take before the test fails instead of
+// hanging: compositor start-up, a sync answer, a client's window.
+#pragma once
+
+#include <chrono>
+
+namespace tarvo::test {
+
+inline constexpr std::chrono::milliseconds WAYLAND_WATCHDOG{20000};
+
+}  // namespace tarvo::test

@@ -1,0 +1,33 @@
+// The output the dock lives on and the size the toolkit sees as the screen: pure rules over what
+// the compositor told about its outputs, kept apart from the protocol so that tests can name cases.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/geometry.h"
+
+namespace os::wayland {
+
+// What wl_output said about one output.
+struct OutputInfo {
+  uint32_t global = 0;  // the registry name
+  std::string name;     // "HEADLESS-1", "DP-2"; empty before wl_output version 4
+  int modeWidth = 0;    // the current mode, in pixels
+  int modeHeight = 0;
+  int scale = 1;
+  int transform = 0;  // wl_output_transform
+  bool done = false;  // a first "done" arrived: the fields above are complete
+};
+
+// The size in logical pixels: the mode turned by the transform and divided by the scale; (0, 0)
+// before the output is complete.
+IPoint logical_size(const OutputInfo& output);
+
+// The output named `wanted` when it is there, otherwise the first complete one (in the order the
+// compositor announced them); -1 when no output is complete. Sets `missing` when `wanted` is not
+// empty and names no complete output.
+int choose_output(const std::vector<OutputInfo>& outputs, const std::string& wanted, bool& missing);
+
+}  // namespace os::wayland
