@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "dock_colours.h"
 #include "screenshot.h"
@@ -90,6 +92,39 @@ TEST_F(WaylandStripTest, KilledCompositorEndsTheProcessWithStatus1AndOneClearLin
   EXPECT_EQ(output.rfind("tarvo: lost the connection to Wayland display '" + name + "' (", 0), 0u)
       << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+// One Tarvo per output: a second one ends at once, unless it is to take the first one's place.
+TEST_F(WaylandStripTest, SecondTarvoOnTheOutputEndsUnlessItReplacesTheFirst) {
+  ASSERT_TRUE(session);
+  const std::string log = sway().WorkDir() + "/second.log";
+  auto run = [&](std::vector<std::string> args, const std::string& socket) {
+    ChildOptions child;
+    child.argv = {TARVO_BINARY};
+    child.argv.insert(child.argv.end(), args.begin(), args.end());
+    child.env = sway().ClientEnv();
+    if (!socket.empty()) child.env.push_back("OS_DISPLAY_SYNC_SOCKET=" + socket);
+    child.outputPath = log;
+    return std::make_unique<ChildProcess>(child);
+  };
+  std::optional<int> status = run({}, "")->WaitExit(WAYLAND_WATCHDOG);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(exit_code(*status), 1);
+  std::ifstream in(log);
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(line, "tarvo: Tarvo already runs on this screen; 'tarvo --replace' takes its place\n");
+  EXPECT_TRUE(session->Process().Running());
+
+  const std::string socket = sway().WorkDir() + "/second-sync";
+  auto second = run({"--replace"}, socket);
+  status = session->Process().WaitExit(WAYLAND_WATCHDOG);
+  ASSERT_TRUE(status) << "the first tarvo stays";
+  EXPECT_EQ(exit_code(*status), 0);
+  SyncClient sync(socket);
+  ASSERT_TRUE(sync.Sync());
+  EXPECT_TRUE(second->Running());
+  EXPECT_EQ(sway().Query("get_workspaces", ".[0].rect.height"),
+            std::to_string(sway().Height() - DOCK_HEIGHT));
 }
 
 }  // namespace

@@ -11,13 +11,17 @@
 #include <exception>
 #include <vector>
 
-#include "backends/wayland/sync_socket.h"
+#include "backends/wayland/polled_source.h"
 #include "backends/wayland/wl_connection.h"
 
 namespace os::wayland {
 
-EventReader::EventReader(WlConnection& connection, SyncSocket* sync)
-    : m_connection(connection), m_sync(sync) {}
+EventReader::EventReader(WlConnection& connection) : m_connection(connection) {}
+
+void EventReader::Add(PolledSource* source) {
+  m_sources.push_back(source);
+  m_connection.Wake();
+}
 
 EventReader::~EventReader() {
   Stop();
@@ -34,12 +38,17 @@ void EventReader::Stop() {
   m_thread.join();
 }
 
-void EventReader::Prepare() {
+std::vector<std::pair<int, PolledSource*>> EventReader::Prepare() {
   std::lock_guard<std::mutex> hold(m_connection.Lock());
   wl_display* d = m_connection.get();
   while (wl_display_prepare_read(d) != 0) {
     if (wl_display_dispatch_pending(d) < 0) m_connection.Lost();
   }
+  std::vector<std::pair<int, PolledSource*>> fds;
+  for (PolledSource* source : m_sources) {
+    for (int fd : source->Descriptors()) fds.emplace_back(fd, source);
+  }
+  return fds;
 }
 
 void EventReader::Dispatch() {
@@ -57,7 +66,7 @@ void EventReader::Run() {
   wl_display* d = m_connection.get();
   std::vector<pollfd> fds;
   for (;;) {
-    Prepare();
+    const std::vector<std::pair<int, PolledSource*>> others = Prepare();
     // What other threads could not send (a full socket) goes now, or once the socket drains.
     bool full = false;
     if (wl_display_flush(d) < 0) {
@@ -70,9 +79,7 @@ void EventReader::Run() {
     fds.clear();
     fds.push_back({wl_display_get_fd(d), short(POLLIN | (full ? POLLOUT : 0)), 0});
     fds.push_back({m_connection.WakeFd(), POLLIN, 0});
-    if (m_sync) {
-      for (int fd : m_sync->Descriptors()) fds.push_back({fd, POLLIN, 0});
-    }
+    for (const auto& [fd, source] : others) fds.push_back({fd, POLLIN, 0});
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
       wl_display_cancel_read(d);
       m_connection.Lost();
@@ -91,7 +98,7 @@ void EventReader::Run() {
     for (size_t i = 2; i < fds.size(); ++i) {
       if (!(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
       std::lock_guard<std::mutex> hold(m_connection.Lock());
-      m_sync->Ready(fds[i].fd);
+      others[i - 2].second->Ready(fds[i].fd);
     }
   }
 }

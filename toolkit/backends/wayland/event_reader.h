@@ -1,38 +1,44 @@
 // EventReader: the backend's one thread that reads the Wayland connection. It waits (poll) on
-// the connection, a wake-up eventfd and the sync socket, reads and dispatches the compositor's
+// the connection, a wake-up eventfd and the other sources' descriptors (polled_source.h), reads
+// and dispatches the compositor's
 // events under the connection's lock, and handles each dispatch inside an error boundary: only a
 // broken connection is fatal. An idle reader blocks and wakes for nothing.
 #pragma once
 
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace os::wayland {
 
-class SyncSocket;
+class PolledSource;
 class WlConnection;
 
 class EventReader {
  public:
-  // `sync` may be null (no sync socket asked for).
-  EventReader(WlConnection& connection, SyncSocket* sync);
+  explicit EventReader(WlConnection& connection);
   // Stops the thread (see Stop).
   ~EventReader();
   EventReader(const EventReader&) = delete;
   EventReader& operator=(const EventReader&) = delete;
 
   void Start();
+  // Waits on `source` too from now on; it must outlive the reader. Under the connection's lock.
+  void Add(PolledSource* source);
   // Wakes the reader and waits for it to end: no timeouts.
   void Stop();
 
  private:
   void Run();
-  // Prepares the read, dispatching what is queued already; under the lock.
-  void Prepare();
+  // Prepares the read, dispatching what is queued already, and gives the other sources'
+  // descriptors; under the lock.
+  std::vector<std::pair<int, PolledSource*>> Prepare();
   void Dispatch();
 
   WlConnection& m_connection;
-  SyncSocket* const m_sync;
+  // Under the connection's lock.
+  std::vector<PolledSource*> m_sources;
   std::atomic<bool> m_stopping{false};
   std::thread m_thread;
 };

@@ -190,6 +190,10 @@ wl_output* Globals::ChosenOutput() const {
   return m_chosen >= 0 ? m_outputs[static_cast<size_t>(m_chosen)] : nullptr;
 }
 
+std::string Globals::ChosenName() const {
+  return m_chosen >= 0 ? m_infos[static_cast<size_t>(m_chosen)].name : std::string();
+}
+
 IPoint Globals::ScreenSize() const {
   return m_size;
 }

@@ -55,6 +55,9 @@ class Globals {
   // The dock's output (null when there is none yet) and its logical size ((0, 0) then).
   wl_output* ChosenOutput() const;
   IPoint ScreenSize() const;
+  // The chosen output's name; empty when it has none (before wl_output version 4) or there is
+  // no output.
+  std::string ChosenName() const;
 
   // Registry and output events; public for the C listeners.
   void Announced(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);

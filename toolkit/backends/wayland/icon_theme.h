@@ -1,8 +1,9 @@
 // IconThemes: finding an icon's file by its name in the icon themes installed, as the freedesktop
 // icon theme rules describe it: the themes' folders under ~/.icons and every data folder's
 // "icons", each theme's index.theme naming its subfolders and the sizes they hold, the size
-// nearest the one wanted (the larger of two equally near), the themes a theme inherits from, then "hicolor", then the unthemed
-// icons of the data folders' "pixmaps". PNG and SVG files are found (XPM is not).
+// nearest the one wanted (the larger of two equally near), the themes a theme inherits from, then
+// "hicolor", then the unthemed icons of the data folders' "pixmaps". PNG and SVG files are found
+// (XPM is not).
 //
 // Bounded: an index is read up to MAX_THEME_INDEX_BYTES and at most MAX_THEME_DIRECTORIES of its
 // subfolders used; inheritance is followed to at most MAX_THEMES themes per lookup, each once,

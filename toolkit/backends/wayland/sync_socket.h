@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/wayland/polled_source.h"
+
 namespace os::wayland {
 
-class SyncSocket {
+class SyncSocket : public PolledSource {
  public:
   static constexpr size_t MAX_CLIENTS = 16;
   static constexpr size_t MAX_LINE = 32;
@@ -28,14 +30,14 @@ class SyncSocket {
   // there is replaced), which appears only once it takes connections; throws
   // os::errno_exception when that fails.
   SyncSocket(std::string path, std::function<void(uint32_t cookie, uint32_t client)> request);
-  ~SyncSocket();
+  ~SyncSocket() override;
   SyncSocket(const SyncSocket&) = delete;
   SyncSocket& operator=(const SyncSocket&) = delete;
 
   // The descriptors to wait on, the listening one first; then Ready with those that are
   // readable.
-  std::vector<int> Descriptors() const;
-  void Ready(int fd);
+  std::vector<int> Descriptors() const override;
+  void Ready(int fd) override;
   // Answers a request; a client that has gone meanwhile is skipped.
   void Answer(uint32_t client, uint32_t cookie, bool drained);
 

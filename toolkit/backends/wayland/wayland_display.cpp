@@ -9,6 +9,7 @@
 
 #include "backends/common/sync_responder.h"
 #include "backends/wayland/app_icons.h"
+#include "backends/wayland/dock_role.h"
 #include "backends/wayland/event_reader.h"
 #include "backends/wayland/globals.h"
 #include "backends/wayland/seat_input.h"
@@ -81,7 +82,8 @@ struct WaylandDisplay::Private {
         StartRoundTrip(cookie, client, false, true);
       });
     }
-    reader = std::make_unique<EventReader>(connection, syncSocket.get());
+    reader = std::make_unique<EventReader>(connection);
+    if (syncSocket) reader->Add(syncSocket.get());
     reader->Start();
   }
 
@@ -160,6 +162,7 @@ struct WaylandDisplay::Private {
   std::unique_ptr<SyncSocket> syncSocket;
   std::set<RoundTrip*> trips;
   std::vector<RoundTrip*> waiting;
+  std::unique_ptr<DockRole> dock;
   std::unique_ptr<EventReader> reader;
 };
 
@@ -183,6 +186,23 @@ int WaylandDisplay::DesktopCount() {
 void WaylandDisplay::MinimizeAll() {
   std::lock_guard<std::mutex> hold(m->connection.Lock());
   m->toplevels->MinimizeAll();
+}
+
+DockClaim WaylandDisplay::ClaimDock(bool replace, std::function<void()> lost) {
+  std::string name;
+  {
+    std::lock_guard<std::mutex> hold(m->connection.Lock());
+    if (m->dock) return DockClaim::GRANTED;
+    name = env("XDG_RUNTIME_DIR") + "/" + m->connection.Name() + ":" + m->globals.ChosenName();
+  }
+  // Claimed before the reader looks at it: the wait for a holder to leave needs no lock.
+  auto role = std::make_unique<DockRole>(name);
+  const DockClaim claim = role->Claim(replace, std::move(lost));
+  if (claim != DockClaim::GRANTED) return claim;
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  m->dock = std::move(role);
+  m->reader->Add(m->dock.get());
+  return claim;
 }
 
 bool WaylandDisplay::HasRegistrar() {

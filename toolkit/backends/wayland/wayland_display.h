@@ -56,6 +56,8 @@ class WaylandDisplay : public Display {
   int DesktopCount() override;
   void MinimizeAll() override;
   bool HasRegistrar() override;
+  // The role of the chosen output's dock on this compositor (dock_role.h).
+  DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
 
   NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;
