@@ -90,7 +90,7 @@ void NativeWindow::Show(const PopupAnchor& anchor) {
   m_surface = wl_compositor_create_surface(m_globals.Compositor());
   m_configured = false;
   m_committedOnce = false;
-  if (m_settings.popup) {
+  if (m_settings.Unmanaged()) {
     CreatePopup(anchor);
   } else if (m_settings.flags & WND_DOCK) {
     CreateDock();
@@ -149,7 +149,14 @@ void NativeWindow::CreatePopup(const PopupAnchor& anchor) {
   xdg_popup_add_listener(m_popup, &popup_listener, this);
   if (parent->m_layer) zwlr_layer_surface_v1_get_popup(parent->m_layer, m_popup);
   xdg_positioner_destroy(positioner);
-  if (anchor.seat && anchor.serial) xdg_popup_grab(m_popup, anchor.seat, anchor.serial);
+  if (m_settings.tooltip) {
+    // Every pointer event passes through to what lies below.
+    wl_region* none = wl_compositor_create_region(m_globals.Compositor());
+    wl_surface_set_input_region(m_surface, none);
+    wl_region_destroy(none);
+  } else if (anchor.seat && anchor.serial) {
+    xdg_popup_grab(m_popup, anchor.seat, anchor.serial);
+  }
 }
 
 void NativeWindow::CreateToplevel() {
@@ -268,6 +275,8 @@ void NativeWindow::BuffersReleased() {
 void NativeWindow::RoleClosed() {
   if (m_popup) {
     DestroyRole();
+    // A tooltip that the compositor ends (its parent went) is simply gone.
+    if (m_settings.tooltip) return;
     return Post(M_POPUP_DISMISSED);
   }
   if (m_toplevel) return Post(M_QUIT);

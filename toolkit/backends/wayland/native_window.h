@@ -1,6 +1,7 @@
 // NativeWindow: one toolkit window on a Wayland compositor: its wl_surface while shown, the role
-// that places it (a layer surface for a dock, an xdg_popup for a menu, an xdg_toplevel for any
-// other window), its buffers, and when damage reaches the compositor.
+// that places it (a layer surface for a dock, an xdg_popup for a menu or a tooltip, an
+// xdg_toplevel for any other window), its buffers, and when damage reaches the compositor. A
+// tooltip's popup takes no grab and has an empty input region, so the pointer passes through.
 //
 // Presenting: pixels are copied into a free buffer at once; the commit waits for the
 // compositor's frame callback of the previous one, so a burst of presents costs one commit a
@@ -58,7 +59,8 @@ class NativeWindow {
            (!m_committedOnce || m_exposeAsked || !m_damage.Empty() || !m_unwritten.Empty());
   }
 
-  // What a popup attaches to: the window under the press that opened it, and that press.
+  // What a popup attaches to: the window under the press that opened it (for a tooltip, the one
+  // under the pointer), and that press.
   struct PopupAnchor {
     NativeWindow* parent = nullptr;
     wl_seat* seat = nullptr;

@@ -81,6 +81,7 @@ void PointerInput::Enter(uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t
 }
 
 void PointerInput::Leave(wl_surface*) {
+  Post(Message(M_MOUSE_LEFT));
   m_focus = 0;
   m_held = 0;
 }

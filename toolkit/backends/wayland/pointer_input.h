@@ -1,6 +1,7 @@
 // PointerInput: the seat's pointer, its events turned into the toolkit's mouse and wheel
 // messages for the window under it (as the X11 backend posts them): enter and motion as
-// M_MOUSE_MOVED, buttons as M_MOUSE_DOWN / M_MOUSE_UP, wheel steps as M_WHEEL_MOVED.
+// M_MOUSE_MOVED, leave as M_MOUSE_LEFT, buttons as M_MOUSE_DOWN / M_MOUSE_UP, wheel steps as
+// M_WHEEL_MOVED.
 //
 // It also remembers the last press and the window it went to, which a popup needs for its
 // grab and its parent.
@@ -35,6 +36,8 @@ class PointerInput {
     NativeWindowId window = 0;
   };
   Press LastPress() const { return m_lastPress; }
+  // The window under the pointer; 0 for none.
+  NativeWindowId Focus() const { return m_focus; }
 
   // Listener entry points.
   void Enter(uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);

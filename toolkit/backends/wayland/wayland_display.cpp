@@ -228,16 +228,17 @@ void WaylandDisplay::SetVisible(NativeWindowId id, bool visible) {
   if (!window || window->Visible() == visible) return;
   if (!visible) return window->Hide();
   NativeWindow::PopupAnchor anchor;
-  if (window->IsPopup()) {
+  if (window->Settings().Unmanaged()) {
     const PointerInput::Press press = m->seat.Pointer().LastPress();
-    anchor.parent = m->windows.Find(press.window);
+    anchor.parent =
+        m->windows.Find(window->Settings().tooltip ? m->seat.Pointer().Focus() : press.window);
     anchor.seat = m->seat.Seat();
     anchor.serial = press.serial;
   }
   window->Show(anchor);
   // A program subscribes to the window registry while it builds its first window, so
   // registrations that reached no one are published again then.
-  if (!window->IsPopup()) m->toplevels->Reannounce();
+  if (!window->Settings().Unmanaged()) m->toplevels->Reannounce();
 }
 
 void WaylandDisplay::DestroyWindow(NativeWindowId id) {
