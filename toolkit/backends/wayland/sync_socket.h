@@ -1,9 +1,10 @@
 // SyncSocket: sync requests for tests and tools over a Unix stream socket, since Wayland carries
 // no messages between clients. The display listens at the path that OS_DISPLAY_SYNC_SOCKET
 // names, when set. A client writes one decimal cookie per line; the display answers each with
-// the line "<cookie> 1" once every looper of the process has worked off its queue and painted
-// and the compositor has handled everything sent until then, or "<cookie> 0" when the loopers
-// did not drain in time.
+// the line "<cookie> 1" once it has what the compositor sent before the request, every looper of
+// the process has worked off its queue and painted, and the compositor has the painted pixels
+// (committed; a commit waiting for a frame callback is waited for), or "<cookie> 0" when the
+// loopers did not drain in time.
 //
 // Hostile clients cost little: at most MAX_CLIENTS at once (more are turned away), lines longer
 // than MAX_LINE end the client's connection, and so does anything but a number.

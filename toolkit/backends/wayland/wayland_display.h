@@ -18,13 +18,18 @@
 // honoured. A popup becomes an xdg_popup of the window that took the last press (its frame,
 // given in screen coordinates, is placed relative to that window's frame), with a grab on the seat
 // from that press; the compositor ends it on a press outside it (M_POPUP_DISMISSED), and so does
-// Escape. Any other window becomes an xdg_toplevel of its frame's size; the compositor places
-// it, and its close request posts M_QUIT. Pixels travel in shared-memory buffers, two per window,
-// only the damaged areas, committed at most once a frame (native_window.h).
+// Escape. A tooltip is a popup of the window under the pointer, without a grab and with an empty
+// input region, so that the pointer passes through it. Any other window becomes an xdg_toplevel
+// of its frame's size; the compositor places it, and its close request posts M_QUIT. Pixels
+// travel in shared-memory buffers, two per window, only the damaged areas, committed at most once
+// a frame (native_window.h).
 //
 // Pointer buttons arrive as display.h names them (Linux's BTN_LEFT, BTN_MIDDLE, BTN_RIGHT); wheel
 // clicks (or 10 units of continuous motion) are M_WHEEL_MOVED steps. M_MOUSE_MOVED's "buttons"
 // is a mask with bit (b - 1) set while toolkit button b is held. Keys go through xkbcommon.
+//
+// Dock role: one dock per output of a compositor among the programs of this toolkit
+// (dock_role.h); ClaimDock with `replace` asks the holder to leave.
 //
 // Sync request, for tests and tools: OS_DISPLAY_SYNC_SOCKET names a Unix socket path the display
 // listens at; sync_socket.h says what a request and its answer are.
