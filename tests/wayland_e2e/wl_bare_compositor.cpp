@@ -1,0 +1,201 @@
+// wl_bare_compositor: a Wayland compositor that shows nothing, for the tests of what Tarvo does
+// where a protocol is missing. It offers wl_compositor, wl_shm, one output and, unless told
+// otherwise, the layer shell and the foreign-toplevel manager (which never lists a toplevel).
+// Every request is accepted: new objects are made, destructors destroy, the rest is ignored,
+// except what a client needs to go on: a layer surface is configured on its first commit, frame
+// callbacks are done and buffers released at each commit. For each layer surface's first commit
+// it writes "layer anchors=<mask> size=<w>x<h> exclusive=<zone>" on standard output.
+//
+//   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]...
+//
+// It listens at SOCKET in $XDG_RUNTIME_DIR, writes "ready" once it does, and runs until killed.
+#include <unistd.h>
+#include <wayland-server-core.h>
+#include <wayland-server-protocol.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "wlr-foreign-toplevel-management-unstable-v1-server-protocol.h"
+
+// The layer shell's server header names a parameter `namespace`, which C++ does not take: its
+// interfaces (from the generated code) and the one event sent are declared here.
+extern "C" const wl_interface zwlr_layer_shell_v1_interface;
+extern "C" const wl_interface zwlr_layer_surface_v1_interface;
+
+namespace {
+
+constexpr uint32_t LAYER_SURFACE_CONFIGURE = 0;
+
+constexpr int OUTPUT_WIDTH = 800;
+constexpr int OUTPUT_HEIGHT = 600;
+constexpr const char* OUTPUT_NAME = "BARE-1";
+
+struct LayerState {
+  uint32_t anchors = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int32_t exclusive = 0;
+  bool configured = false;
+};
+
+struct SurfaceState {
+  wl_resource* layer = nullptr;
+  wl_resource* buffer = nullptr;
+  std::vector<wl_resource*> frames;
+};
+
+std::map<wl_resource*, SurfaceState> surfaces;
+std::map<wl_resource*, LayerState> layers;
+uint32_t serial = 0;
+
+int dispatch(const void*, void* target, uint32_t opcode, const wl_message* message,
+             wl_argument* args);
+
+void forget(wl_resource* resource) {
+  surfaces.erase(resource);
+  layers.erase(resource);
+  for (auto& [surface, state] : surfaces) {
+    if (state.layer == resource) state.layer = nullptr;
+    if (state.buffer == resource) state.buffer = nullptr;
+    std::erase(state.frames, resource);
+  }
+}
+
+wl_resource* make(wl_client* client, const wl_interface* interface, int version, uint32_t id) {
+  wl_resource* resource = wl_resource_create(client, interface, version, id);
+  if (!resource) {
+    wl_client_post_no_memory(client);
+    return nullptr;
+  }
+  wl_resource_set_dispatcher(resource, dispatch, nullptr, nullptr, forget);
+  return resource;
+}
+
+bool is(wl_resource* resource, const wl_interface& interface) {
+  return std::strcmp(wl_resource_get_class(resource), interface.name) == 0;
+}
+
+void commit(wl_resource* surface) {
+  SurfaceState& s = surfaces[surface];
+  // Destroying a callback forgets it in `s.frames`: the list is taken first.
+  const std::vector<wl_resource*> frames = std::move(s.frames);
+  s.frames.clear();
+  for (wl_resource* frame : frames) {
+    wl_callback_send_done(frame, 0);
+    wl_resource_destroy(frame);
+  }
+  // The pixels count as copied at once.
+  if (s.buffer) wl_buffer_send_release(s.buffer);
+  s.buffer = nullptr;
+  if (!s.layer) return;
+  LayerState& l = layers[s.layer];
+  if (l.configured) return;
+  l.configured = true;
+  std::printf("layer anchors=%u size=%ux%u exclusive=%d\n", l.anchors, l.width, l.height,
+              l.exclusive);
+  std::fflush(stdout);
+  wl_resource_post_event(s.layer, LAYER_SURFACE_CONFIGURE, ++serial,
+                         l.width ? l.width : uint32_t{OUTPUT_WIDTH},
+                         l.height ? l.height : uint32_t{OUTPUT_HEIGHT});
+}
+
+// What a request means to this compositor beyond making its new objects.
+void handle(wl_resource* resource, const std::string& name, wl_argument* args,
+            const std::vector<wl_resource*>& made) {
+  if (is(resource, wl_surface_interface)) {
+    if (name == "attach") surfaces[resource].buffer = reinterpret_cast<wl_resource*>(args[0].o);
+    if (name == "frame" && !made.empty()) surfaces[resource].frames.push_back(made[0]);
+    if (name == "commit") commit(resource);
+  } else if (is(resource, zwlr_layer_shell_v1_interface) && name == "get_layer_surface") {
+    if (!made.empty()) surfaces[reinterpret_cast<wl_resource*>(args[1].o)].layer = made[0];
+  } else if (is(resource, zwlr_layer_surface_v1_interface)) {
+    LayerState& l = layers[resource];
+    if (name == "set_size") {
+      l.width = args[0].u;
+      l.height = args[1].u;
+    }
+    if (name == "set_anchor") l.anchors = args[0].u;
+    if (name == "set_exclusive_zone") l.exclusive = args[0].i;
+  }
+}
+
+int dispatch(const void*, void* target, uint32_t, const wl_message* message, wl_argument* args) {
+  auto* resource = static_cast<wl_resource*>(target);
+  wl_client* client = wl_resource_get_client(resource);
+  std::vector<wl_resource*> made;
+  int i = 0;
+  for (const char* c = message->signature; *c; ++c) {
+    if (*c == '?' || (*c >= '0' && *c <= '9')) continue;
+    if (*c == 'n' && message->types[i]) {
+      made.push_back(make(client, message->types[i], wl_resource_get_version(resource), args[i].n));
+    } else if (*c == 'h') {
+      close(args[i].h);
+    }
+    ++i;
+  }
+  const std::string name = message->name;
+  handle(resource, name, args, made);
+  if (name == "destroy" || name == "release") wl_resource_destroy(resource);
+  return 0;
+}
+
+void bind_plain(wl_client* client, void* data, uint32_t version, uint32_t id) {
+  make(client, static_cast<const wl_interface*>(data), static_cast<int>(version), id);
+}
+
+void bind_shm(wl_client* client, void*, uint32_t version, uint32_t id) {
+  if (wl_resource* shm = make(client, &wl_shm_interface, static_cast<int>(version), id)) {
+    wl_shm_send_format(shm, WL_SHM_FORMAT_ARGB8888);
+    wl_shm_send_format(shm, WL_SHM_FORMAT_XRGB8888);
+  }
+}
+
+void bind_output(wl_client* client, void*, uint32_t version, uint32_t id) {
+  wl_resource* output = make(client, &wl_output_interface, static_cast<int>(version), id);
+  if (!output) return;
+  wl_output_send_geometry(output, 0, 0, 0, 0, WL_OUTPUT_SUBPIXEL_UNKNOWN, "bare", "bare",
+                          WL_OUTPUT_TRANSFORM_NORMAL);
+  wl_output_send_mode(output, WL_OUTPUT_MODE_CURRENT, OUTPUT_WIDTH, OUTPUT_HEIGHT, 60000);
+  if (version >= WL_OUTPUT_SCALE_SINCE_VERSION) wl_output_send_scale(output, 1);
+  if (version >= WL_OUTPUT_NAME_SINCE_VERSION) wl_output_send_name(output, OUTPUT_NAME);
+  if (version >= WL_OUTPUT_DONE_SINCE_VERSION) wl_output_send_done(output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: wl_bare_compositor SOCKET [--without PROTOCOL]...\n");
+    return 2;
+  }
+  bool layerShell = true, toplevelManager = true;
+  for (int a = 2; a + 1 < argc; a += 2) {
+    const std::string what = argv[a + 1];
+    if (std::strcmp(argv[a], "--without") != 0) return 2;
+    if (what == "layer-shell") layerShell = false;
+    if (what == "toplevel-manager") toplevelManager = false;
+  }
+  wl_display* display = wl_display_create();
+  auto offer = [&](const wl_interface* interface, int version, wl_global_bind_func_t bind) {
+    wl_global_create(display, interface, version, const_cast<wl_interface*>(interface), bind);
+  };
+  offer(&wl_compositor_interface, 4, bind_plain);
+  offer(&wl_shm_interface, 1, bind_shm);
+  offer(&wl_output_interface, 4, bind_output);
+  if (layerShell) offer(&zwlr_layer_shell_v1_interface, 4, bind_plain);
+  if (toplevelManager) offer(&zwlr_foreign_toplevel_manager_v1_interface, 3, bind_plain);
+  if (wl_display_add_socket(display, argv[1]) != 0) {
+    std::perror("wl_bare_compositor: cannot listen");
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  wl_display_run(display);
+  wl_display_destroy(display);
+  return 0;
+}
