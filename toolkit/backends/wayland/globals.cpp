@@ -92,17 +92,25 @@ Globals::Globals(WlConnection& connection, std::string wantedOutput, Hooks hooks
   m_registry = wl_display_get_registry(connection.get());
   wl_registry_add_listener(m_registry, &registry_listener, this);
   connection.RoundTrip();
-  if (!m_compositor) missing("wl_compositor (a Wayland compositor is needed)");
-  if (!m_shm) missing("wl_shm (shared-memory buffers)");
-  if (!m_layerShell) {
-    missing(
-        "layer shell (zwlr_layer_shell_v1), which a dock needs; wlroots compositors such as "
-        "sway, labwc, river or Wayfire have it");
+  const char* lacking = !m_compositor ? "wl_compositor (a Wayland compositor is needed)"
+                        : !m_shm      ? "wl_shm (shared-memory buffers)"
+                        : !m_layerShell
+                            ? "layer shell (zwlr_layer_shell_v1), which a dock needs; wlroots "
+                              "compositors such as sway, labwc, river or Wayfire have it"
+                            : nullptr;
+  if (lacking) {
+    // No destructor runs for an object whose constructor throws.
+    Release();
+    missing(lacking);
   }
   connection.RoundTrip();
 }
 
 Globals::~Globals() {
+  Release();
+}
+
+void Globals::Release() {
   for (wl_output* output : m_outputs) {
     if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
       wl_output_release(output);

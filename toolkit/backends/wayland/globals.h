@@ -67,6 +67,8 @@ class Globals {
 
  private:
   void Choose();
+  // Destroys every bound global and the registry: once, by the destructor or a failed constructor.
+  void Release();
 
   WlConnection& m_connection;
   const std::string m_wantedOutput;
