@@ -83,7 +83,6 @@ struct WaylandDisplay::Private {
       });
     }
     reader = std::make_unique<EventReader>(connection);
-    if (syncSocket) reader->Add(syncSocket.get());
     reader->Start();
   }
 
@@ -110,6 +109,15 @@ struct WaylandDisplay::Private {
       m.AddIPoint("resolution", size);
       ports::Send(window.Settings().eventPort, std::move(m));
     });
+  }
+
+  // Sync requests are taken from the first showing of a window on: until then a program is
+  // still starting (it may wait for the dock role, say), and an answer would come before its
+  // window is there. Requests sent earlier wait in the socket. Under the lock.
+  void TakeSyncRequests() {
+    if (!syncSocket || takingSyncRequests) return;
+    takingSyncRequests = true;
+    reader->Add(syncSocket.get());
   }
 
   // Under the lock.
@@ -160,6 +168,7 @@ struct WaylandDisplay::Private {
   Globals globals;
   std::unique_ptr<backends::SyncResponder> sync;
   std::unique_ptr<SyncSocket> syncSocket;
+  bool takingSyncRequests = false;
   std::set<RoundTrip*> trips;
   std::vector<RoundTrip*> waiting;
   std::unique_ptr<DockRole> dock;
@@ -236,6 +245,7 @@ void WaylandDisplay::SetVisible(NativeWindowId id, bool visible) {
     anchor.serial = press.serial;
   }
   window->Show(anchor);
+  if (!window->Settings().Unmanaged()) m->TakeSyncRequests();
   // A program subscribes to the window registry while it builds its first window, so
   // registrations that reached no one are published again then.
   if (!window->Settings().Unmanaged()) m->toplevels->Reannounce();

@@ -32,7 +32,8 @@
 // (dock_role.h); ClaimDock with `replace` asks the holder to leave.
 //
 // Sync request, for tests and tools: OS_DISPLAY_SYNC_SOCKET names a Unix socket path the display
-// listens at; sync_socket.h says what a request and its answer are.
+// listens at; sync_socket.h says what a request and its answer are. Requests are taken once the
+// program has shown its first window (other than a popup); those sent before wait until then.
 //
 // Failures: the constructor throws os::errno_exception: "cannot connect to Wayland display
 // '<name>': <why>", or "the compositor offers no <what>" for a compositor without
