@@ -61,14 +61,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, WaylandScreenTest,
                                   std::to_string(info.param.second);
                          });
 
-TEST_F(WaylandStripTest, StripShowsTheGradientAndTheBottomLine) {
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(session->Sync());
-  const std::optional<Screenshot> shot = Screenshot::Take(sway(), sway().WorkDir() + "/shot.png");
+// The strip along the bottom of a screenshot of the whole output, which is `W` x `H`.
+void ExpectStripAlongTheBottom(SwayServer& sway, int W, int H) {
+  const std::optional<Screenshot> shot = Screenshot::Take(sway, sway.WorkDir() + "/shot.png");
   ASSERT_TRUE(shot);
-  const int W = shot->Width(), H = shot->Height();
-  ASSERT_EQ(W, sway().Width());
-  ASSERT_EQ(H, sway().Height());
+  ASSERT_EQ(shot->Width(), W);
+  ASSERT_EQ(shot->Height(), H);
   // The right part of the strip shows only the background: the window row has no windows.
   for (int column : {W / 2, W - 2, W - 1}) {
     for (int y = 0; y < 30; ++y) {
@@ -79,6 +77,26 @@ TEST_F(WaylandStripTest, StripShowsTheGradientAndTheBottomLine) {
   }
   // Above the strip: the compositor's own background, not the strip's colours.
   EXPECT_NE(shot->At(W / 2, H - DOCK_HEIGHT - 1), gradient_row(0));
+}
+
+TEST_F(WaylandStripTest, StripShowsTheGradientAndTheBottomLine) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->Sync());
+  ExpectStripAlongTheBottom(sway(), sway().Width(), sway().Height());
+}
+
+// A new mode of the output: the strip spans the new width along the new bottom edge, and tiled
+// windows still end above it.
+TEST_F(WaylandStripTest, StripFollowsTheOutputsNewSize) {
+  ASSERT_TRUE(session);
+  for (const auto& [W, H] : {std::pair(800, 600), std::pair(1280, 720)}) {
+    sway().Command("output HEADLESS-1 mode " + std::to_string(W) + "x" + std::to_string(H));
+    ASSERT_TRUE(session->Sync());
+    EXPECT_EQ(sway().Query("get_workspaces", ".[0].rect | [.width, .height]"),
+              "[" + std::to_string(W) + "," + std::to_string(H - DOCK_HEIGHT) + "]");
+    ExpectStripAlongTheBottom(sway(), W, H);
+  }
+  EXPECT_EQ(session->Output(), "");
 }
 
 TEST_F(WaylandStripTest, KilledCompositorEndsTheProcessWithStatus1AndOneClearLine) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -138,6 +139,12 @@ std::string SwayServer::Query(const std::string& type, const std::string& filter
   if (pclose(pipe) != 0) throw std::runtime_error("swaymsg -t " + type + " failed");
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
+}
+
+void SwayServer::Command(const std::string& command) const {
+  const std::string line =
+      "swaymsg -s " + shell_quote(m_ipc) + " -q " + shell_quote(command) + " >/dev/null";
+  if (std::system(line.c_str()) != 0) throw std::runtime_error("swaymsg " + command + " failed");
 }
 
 void SwayServer::Kill() {

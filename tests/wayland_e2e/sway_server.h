@@ -36,6 +36,9 @@ class SwayServer {
   std::vector<std::string> ClientEnv() const;
   // What `swaymsg -t <type>` answers, filtered through `jq -c <filter>`; throws on failure.
   std::string Query(const std::string& type, const std::string& filter) const;
+  // Runs a sway command (`swaymsg <command>`), which sway has carried out when this returns;
+  // throws on failure.
+  void Command(const std::string& command) const;
   // Kills the compositor (SIGKILL) and waits for it.
   void Kill();
   ChildProcess& Process() { return *m_sway; }

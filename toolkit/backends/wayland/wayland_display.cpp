@@ -102,12 +102,19 @@ struct WaylandDisplay::Private {
     connection.Flush();
   }
 
+  // For a window laid out on the screen a new size is as good as a new desktop, as on X11: the
+  // one desktop is activated again, so that whatever a window does on a switch runs with the new
+  // size.
   void ScreenChanged(IPoint size) {
     windows.ForEach([size](NativeWindow& window) {
       window.ScreenChanged();
-      Message m(M_SCREEN_CHANGED);
-      m.AddIPoint("resolution", size);
-      ports::Send(window.Settings().eventPort, std::move(m));
+      Message changed(M_SCREEN_CHANGED);
+      changed.AddIPoint("resolution", size);
+      ports::Send(window.Settings().eventPort, std::move(changed));
+      Message activated(M_DESKTOP_ACTIVATED);
+      activated.AddInt32("desktop", 0);
+      activated.AddBool("active", (window.Settings().desktopMask & 1) != 0);
+      ports::Send(window.Settings().eventPort, std::move(activated));
     });
   }
 

@@ -9,7 +9,8 @@
 // Screen and desktops: the screen is the dock's output, in logical pixels: the first output the
 // compositor names, or the one named by OS_DISPLAY_OUTPUT ("HEADLESS-1", "DP-2"; when there is
 // none of that name, one line on stderr and the first). Wayland gives a client no desktops: there
-// is one, number 0, and a change of the output's size reaches windows as M_SCREEN_CHANGED.
+// is one, number 0, and a change of the output's size reaches windows as M_SCREEN_CHANGED, then
+// as desktop 0's M_DESKTOP_ACTIVATED.
 //
 // Windows: a WND_DOCK window becomes a layer surface on the bottom layer of that output, anchored
 // to the screen edge it lies along and both ends of it, with an exclusive zone as deep as the
