@@ -95,6 +95,10 @@ class WaylandRowTest : public ::testing::Test {
     }
     return spans;
   }
+  // A button's face, left of its centred title.
+  static uint32_t Face(const Screenshot& shot, const Span& span) {
+    return shot.At(span.left + 5, shot.Height() - DOCK_HEIGHT + 15);
+  }
   // Dark pixels inside a button: its title's glyphs (the button face is light).
   static int TextPixels(const Screenshot& shot, const Span& span) {
     int dark = 0;
@@ -137,16 +141,23 @@ TEST_F(WaylandRowTest, ToplevelsShowAsButtonsInTheOrderTheyCameWithTheirTitles) 
   EXPECT_EQ(TextPixels(after, same[2]), c);
 }
 
-TEST_F(WaylandRowTest, LeftClickOnAButtonActivatesItsWindow) {
+TEST_F(WaylandRowTest, LeftClickActivatesItsWindowAndTheActiveLookFollows) {
   ASSERT_TRUE(session);
   auto first = Client("first", "e2e.first");
   auto second = Client("second", "e2e.second");  // sway focuses the newest window
   ASSERT_TRUE(second->WaitFor("activated"));
   const std::vector<Span> buttons = Buttons(Shot());
   ASSERT_EQ(buttons.size(), 2u);
+  // The focused window's button shows the active look, the other one does not.
+  const Screenshot before = Shot();
+  const uint32_t active = Face(before, buttons[1]), inactive = Face(before, buttons[0]);
+  EXPECT_NE(active, inactive);
   Click(buttons[0].Middle(), Row(), "left");
-  EXPECT_TRUE(session->Sync());
   EXPECT_TRUE(first->WaitFor("activated")) << "the first window was not activated";
+  // The look follows the compositor's activated state.
+  const Screenshot after = Shot();
+  EXPECT_EQ(Face(after, buttons[0]), active);
+  EXPECT_EQ(Face(after, buttons[1]), inactive);
 }
 
 TEST_F(WaylandRowTest, MenuOpensAsAPopupAndCloseClosesTheWindow) {
