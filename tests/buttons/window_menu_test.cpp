@@ -35,6 +35,12 @@ constexpr Rect kButtonFrame(10.0f, 5.0f, 130.0f, 33.0f);
 // A screen point over the button: (40, 15) in the button.
 constexpr Point kOnButton(150.0f, 70.0f);
 
+// Where a menu opened by a press at `cAt` has its top left corner: with room below, it opens
+// there, clear of the press.
+Point BesidePress(const Point& cAt) {
+  return cAt + Point(0.0f, 1.0f + os::Menu::kPointerGap);
+}
+
 // The window that holds the button, standing in for the dock; it runs `task` on its loop when
 // sent kRunCode.
 class DockWindow : public os::Window {
@@ -114,7 +120,7 @@ TEST_P(OtherButtonTest, OpensTheMenuAtThePressInScreenCoordinatesWithoutAClick) 
   ASSERT_NE(nPopup, 0u);
   EXPECT_TRUE(driver.IsVisible(nPopup));
   EXPECT_TRUE(driver.Settings(nPopup).popup);
-  EXPECT_EQ(driver.Frame(nPopup).LeftTop(), kOnButton);
+  EXPECT_EQ(driver.Frame(nPopup).LeftTop(), BesidePress(kOnButton));
   EXPECT_TRUE(cView.Log().Codes().empty());
   EXPECT_TRUE(cWindowPort.Codes().empty());
 }
@@ -132,7 +138,7 @@ TEST_F(WindowMenuTest, MakesTheMenuOnceWithItsFourEntries) {
   const Point cElsewhere = kOnButton + Point(30.0f, 5.0f);
   const os::NativeWindowId nPopup = OpenMenu(3, cElsewhere);
   ASSERT_NE(nPopup, 0u);
-  EXPECT_EQ(driver.Frame(nPopup).LeftTop(), cElsewhere);
+  EXPECT_EQ(driver.Frame(nPopup).LeftTop(), BesidePress(cElsewhere));
   ASSERT_EQ(pcButton->GetMenu(), pcMenu);
 
   EXPECT_EQ(pcMenu->GetName(), WINDOW_MENU_NAME);
@@ -189,6 +195,49 @@ INSTANTIATE_TEST_SUITE_P(Items, ChoiceTest,
                                            ChoiceCase{"Top", 1, os::WINDOW_REQUEST_RAISE},
                                            ChoiceCase{"Close", 3, os::WINDOW_REQUEST_CLOSE}),
                          [](const auto& info) { return std::string(info.param.pzName); });
+
+// The opening press of the menu, moved a little or dragged onto an item, and released.
+struct GestureCase {
+  const char* pzName;
+  Point cMove;   // from the press, before the release; ignored when dragging
+  int nDragTo;   // the item dragged onto and released on, or -1
+  int nRequest;  // what the window receives, 0 for nothing
+};
+void PrintTo(const GestureCase& c, std::ostream* os) {
+  *os << c.pzName;
+}
+
+class GestureTest : public WindowMenuTest, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(GestureTest, OnlyADragOntoAnItemChoosesWithTheOpeningPress) {
+  const GestureCase& c = GetParam();
+  driver.Press(kOnButton, 2);
+  driver.Sync();
+  const os::NativeWindowId nPopup = driver.FindWindow(WINDOW_MENU_NAME);
+  ASSERT_NE(nPopup, 0u);
+  const Point cTo = c.nDragTo >= 0 ? OnItem(nPopup, c.nDragTo) : kOnButton + c.cMove;
+  driver.Move(cTo, 2);
+  driver.Release(cTo, 2);
+  driver.Sync();
+  if (c.nRequest == 0) {
+    EXPECT_TRUE(driver.IsVisible(nPopup));
+    EXPECT_TRUE(cWindowPort.Codes().empty());
+    return;
+  }
+  ASSERT_TRUE(cWindowPort.WaitFor(1, kTimeoutMs));
+  EXPECT_TRUE(driver.WaitUntilGone(nPopup, kTimeoutMs));
+  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{c.nRequest});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, GestureTest,
+    ::testing::Values(GestureCase{"still", Point(0.0f, 0.0f), -1, 0},
+                      GestureCase{"three_pixels_towards_the_menu", Point(0.0f, 3.0f), -1, 0},
+                      GestureCase{"three_pixels_away", Point(3.0f, -3.0f), -1, 0},
+                      GestureCase{"five_pixels_towards_the_menu", Point(2.0f, 5.0f), -1, 0},
+                      GestureCase{"drag_onto_close", Point(), 3, QUIT_REQUEST},
+                      GestureCase{"drag_onto_minimize", Point(), 0, WINDOW_REQ_MINIMIZE}),
+    [](const auto& info) { return std::string(info.param.pzName); });
 
 // Messages of every code reaching the button: the commands send their request; all others send
 // nothing. Codes 1, 3 and 4 are dropped by the button; the others go on to the base handler, which

@@ -29,9 +29,9 @@ using os::Rect;
 constexpr const char* kName = "testmenu";
 constexpr int kTimeoutMs = 5000;
 constexpr int kSeparator = 2;  // the index of the separator in MakeMenu's menu
-// Opened here, the menu is pushed back from the bottom right corner of the 1024 x 768 screen, so
-// that this point lies over its last item, "Gamma".
-constexpr Point kCornerPoint(1013.0f, 762.0f);
+// A press in a strip along the bottom of the 1024 x 768 screen, near its right end: the menu opens
+// above it, pushed left.
+constexpr Point kStripPoint(1013.0f, 762.0f);
 
 struct ItemSpec {
   const char* label;
@@ -142,7 +142,8 @@ TEST_F(MenuTest, OpensAPopupPaintedWithThePaletteThatHighlightsTheItemUnderThePo
   EXPECT_TRUE(driver.Settings(popup).popup);
   EXPECT_TRUE(driver.IsVisible(popup));
   const Point size = menu->GetPreferredSize(false);
-  EXPECT_EQ(driver.Frame(popup), Rect(200.0f, 150.0f, 199.0f + size.x, 149.0f + size.y));
+  const float top = 151.0f + os::Menu::kPointerGap;
+  EXPECT_EQ(driver.Frame(popup), Rect(200.0f, top, 199.0f + size.x, top - 1.0f + size.y));
 
   // A point in an item's padding, left of its text, shows the item's background.
   const auto padding = [&](int i) { return menu->GetItemFrame(i).LeftTop() + Point(2.0f, 1.0f); };
@@ -276,17 +277,20 @@ INSTANTIATE_TEST_SUITE_P(Gestures, ChoosingTest,
                                                         3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What happens in a case of NothingChosenTest; the menu is open at kCornerPoint.
+// What happens in a case of NothingChosenTest; the menu is open at kStripPoint.
 enum class Act {
   kPressOutside,
   kEscape,
   kClickSeparator,
   kReleaseWhereOpened,  // the release of the opening press, which has not moved
+  kTrembleThenRelease,  // the opening press moves by `tremble` and is released there
+  kDragOffThenRelease,  // dragged onto an item, then off the menu, and released outside
 };
 struct NothingCase {
   const char* name;
   Act act;
   bool staysOpen;
+  Point tremble = Point();
 };
 void PrintTo(const NothingCase& c, std::ostream* os) {
   *os << c.name;
@@ -298,12 +302,11 @@ TEST_P(NothingChosenTest, SendsNothing) {
   const NothingCase& c = GetParam();
   std::unique_ptr<os::Menu> menu = MakeMenu();
   menu->SetTargetForItems(&target);
-  menu->Open(kCornerPoint);
+  menu->Open(kStripPoint);
   driver.Sync();
   const os::NativeWindowId popup = Popup();
   ASSERT_NE(popup, 0u);
-  const Point opened = kCornerPoint - driver.Frame(popup).LeftTop();
-  ASSERT_TRUE(menu->GetItemFrame(3).DoIntersect(opened)) << "the case needs a pushed-back menu";
+  EXPECT_FALSE(driver.Frame(popup).DoIntersect(kStripPoint)) << "the menu covers the press";
   switch (c.act) {
     case Act::kPressOutside:
       driver.Click(Point(10.0f, 10.0f));
@@ -315,7 +318,16 @@ TEST_P(NothingChosenTest, SendsNothing) {
       driver.Click(OnItem(*menu, kSeparator));
       break;
     case Act::kReleaseWhereOpened:
-      driver.Release(kCornerPoint, os::MOUSE_BUTTON_RIGHT);
+      driver.Release(kStripPoint, os::MOUSE_BUTTON_RIGHT);
+      break;
+    case Act::kTrembleThenRelease:
+      driver.Move(kStripPoint + c.tremble, 2);
+      driver.Release(kStripPoint + c.tremble, os::MOUSE_BUTTON_RIGHT);
+      break;
+    case Act::kDragOffThenRelease:
+      driver.Move(OnItem(*menu, 3), 2);
+      driver.Move(kStripPoint, 2);
+      driver.Release(kStripPoint, os::MOUSE_BUTTON_RIGHT);
       break;
   }
   EXPECT_TRUE(Received().empty());
@@ -330,13 +342,80 @@ TEST_P(NothingChosenTest, SendsNothing) {
   EXPECT_EQ(Received(), std::vector<int>{13});
 }
 
-INSTANTIATE_TEST_SUITE_P(Acts, NothingChosenTest,
-                         ::testing::Values(NothingCase{"press_outside", Act::kPressOutside, false},
-                                           NothingCase{"escape", Act::kEscape, false},
-                                           NothingCase{"separator", Act::kClickSeparator, true},
-                                           NothingCase{"release_where_opened",
-                                                       Act::kReleaseWhereOpened, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Acts, NothingChosenTest,
+    ::testing::Values(
+        NothingCase{"press_outside", Act::kPressOutside, false},
+        NothingCase{"escape", Act::kEscape, false},
+        NothingCase{"separator", Act::kClickSeparator, true},
+        NothingCase{"release_where_opened", Act::kReleaseWhereOpened, true},
+        NothingCase{"tremble_up_5", Act::kTrembleThenRelease, true, Point(0.0f, -5.0f)},
+        NothingCase{"tremble_up_left_3", Act::kTrembleThenRelease, true, Point(-3.0f, -3.0f)},
+        NothingCase{"tremble_up_right_2", Act::kTrembleThenRelease, true, Point(2.0f, -2.0f)},
+        NothingCase{"tremble_down_3", Act::kTrembleThenRelease, true, Point(0.0f, 3.0f)},
+        NothingCase{"tremble_left_4", Act::kTrembleThenRelease, true, Point(-4.0f, 0.0f)},
+        NothingCase{"drag_off_the_menu", Act::kDragOffThenRelease, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Keys pressed in a case of KeyboardTest, and what they lead to.
+struct KeyCase {
+  const char* name;
+  std::vector<int> keys;
+  int highlight;  // the item highlighted afterwards, when nothing was chosen
+  int chosen;     // the code sent, or 0 for none
+  bool closed;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KeyboardTest : public MenuTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyboardTest, MovesTheHighlightOverTheItemsAndChooses) {
+  const KeyCase& c = GetParam();
+  std::unique_ptr<os::Menu> menu = MakeMenu();
+  menu->SetTargetForItems(&target);
+  menu->Open(kStripPoint);
+  driver.Sync();
+  const os::NativeWindowId popup = Popup();
+  ASSERT_NE(popup, 0u);
+  for (int key : c.keys) driver.Key(key);
+  driver.Sync();
+  if (c.closed) {
+    EXPECT_TRUE(driver.WaitUntilGone(popup, kTimeoutMs));
+  } else {
+    EXPECT_TRUE(driver.IsVisible(popup));
+    EXPECT_EQ(menu->GetHighlight(), c.highlight);
+    // The highlighted item shows as such.
+    if (c.highlight >= 0) {
+      const Point padding = menu->GetItemFrame(c.highlight).LeftTop() + Point(2.0f, 1.0f);
+      EXPECT_EQ(PixelAt(padding), Colour(os::COLOR_MENU_HIGHLIGHT));
+    }
+  }
+  EXPECT_EQ(Received(), c.chosen ? std::vector<int>{c.chosen} : std::vector<int>{});
+}
+
+constexpr int kUp = os::KEY_UP;
+constexpr int kDown = os::KEY_DOWN;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardTest,
+    ::testing::Values(KeyCase{"down_goes_to_the_first", {kDown}, 0, 0, false},
+                      KeyCase{"down_down", {kDown, kDown}, 1, 0, false},
+                      KeyCase{"down_skips_the_separator", {kDown, kDown, kDown}, 3, 0, false},
+                      KeyCase{"down_wraps_around", {kDown, kDown, kDown, kDown}, 0, 0, false},
+                      KeyCase{"up_goes_to_the_last", {kUp}, 3, 0, false},
+                      KeyCase{"up_skips_the_separator", {kUp, kUp}, 1, 0, false},
+                      KeyCase{"up_wraps_around", {kDown, kUp}, 3, 0, false},
+                      KeyCase{"home", {kUp, os::KEY_HOME}, 0, 0, false},
+                      KeyCase{"end", {kDown, os::KEY_END}, 3, 0, false},
+                      KeyCase{"other_keys_do_nothing", {kDown, 'x', os::KEY_END + 1}, 0, 0, false},
+                      KeyCase{
+                          "enter_without_highlight_chooses_nothing", {os::KEY_ENTER}, -1, 0, false},
+                      KeyCase{"enter_chooses", {kDown, kDown, os::KEY_ENTER}, 0, 12, true},
+                      KeyCase{"space_chooses", {os::KEY_END, ' '}, 0, 13, true},
+                      KeyCase{"escape_closes", {kDown, os::KEY_ESCAPE}, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, ChoosingWithoutATargetOrWithATargetThatIsGoneSendsNothing) {
   for (bool hadTarget : {false, true}) {
@@ -426,7 +505,7 @@ TEST_F(MenuTest, OpeningAnOpenMenuMovesIt) {
   const os::NativeWindowId moved = Popup();
   ASSERT_NE(moved, 0u);
   EXPECT_TRUE(driver.IsVisible(moved));
-  EXPECT_EQ(driver.Frame(moved).LeftTop(), Point(300.0f, 200.0f));
+  EXPECT_EQ(driver.Frame(moved).LeftTop(), Point(300.0f, 201.0f + os::Menu::kPointerGap));
 }
 
 TEST_F(MenuTest, CloseAndChangesToTheItemsCloseAnOpenMenu) {
@@ -465,7 +544,9 @@ TEST_F(MenuTest, AnEmptyMenuOrAPointThatIsNotFiniteOpensNothing) {
 
 // Where a menu opened at a point ends up on one axis.
 enum class Edge {
-  kAt,     // at the point (whole pixels)
+  kAt,     // across: at the point (whole pixels)
+  kBelow,  // down: starting kPointerGap rows below the point
+  kAbove,  // down: ending kPointerGap rows above the point
   kFlush,  // pushed back so that its far edge is the screen's last pixel
   kZero,   // at the screen's first pixel
 };
@@ -483,6 +564,10 @@ float Expected(Edge edge, float at, float size, int screen) {
   switch (edge) {
     case Edge::kAt:
       return std::floor(at);
+    case Edge::kBelow:
+      return std::floor(at) + 1.0f + os::Menu::kPointerGap;
+    case Edge::kAbove:
+      return std::floor(at) - os::Menu::kPointerGap - size;
     case Edge::kFlush:
       return float(screen) - size;
     case Edge::kZero:
@@ -493,7 +578,7 @@ float Expected(Edge edge, float at, float size, int screen) {
 
 class PlacementTest : public MenuTest, public ::testing::WithParamInterface<PlacementCase> {};
 
-TEST_P(PlacementTest, KeepsTheMenuOnTheScreenOfTheCurrentDesktop) {
+TEST_P(PlacementTest, OpensBesideThePointAndOnTheScreenOfTheCurrentDesktop) {
   const PlacementCase& c = GetParam();
   // Desktop 0 stays 1024 x 768; the case's screen is that of desktop 1, made current.
   driver.SetResolution(1, c.screen);
@@ -506,19 +591,32 @@ TEST_P(PlacementTest, KeepsTheMenuOnTheScreenOfTheCurrentDesktop) {
   EXPECT_EQ(frame.left, Expected(c.x, c.at.x, size.x, c.screen.x));
   EXPECT_EQ(frame.top, Expected(c.y, c.at.y, size.y, c.screen.y));
   EXPECT_EQ(frame.Size() + Point(1.0f, 1.0f), size);
+  // Wherever the screen has room for it, no part of the menu lies under the point.
+  if (size.y + os::Menu::kPointerGap < float(c.screen.y) / 2.0f) {
+    const Point at(std::floor(c.at.x), std::floor(c.at.y));
+    EXPECT_FALSE(frame.DoIntersect(at));
+    EXPECT_TRUE(frame.top > at.y + os::Menu::kPointerGap ||
+                frame.bottom < at.y - os::Menu::kPointerGap);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PlacementTest,
     ::testing::Values(
-        PlacementCase{"inside", {1024, 768}, {100.0f, 100.0f}, Edge::kAt, Edge::kAt},
-        PlacementCase{"fractional", {1024, 768}, {10.7f, 20.2f}, Edge::kAt, Edge::kAt},
-        PlacementCase{"right_edge", {1024, 768}, {1020.0f, 100.0f}, Edge::kFlush, Edge::kAt},
-        PlacementCase{"bottom_edge", {1024, 768}, {100.0f, 760.0f}, Edge::kAt, Edge::kFlush},
-        PlacementCase{"corner", {1024, 768}, {1023.0f, 767.0f}, Edge::kFlush, Edge::kFlush},
+        PlacementCase{"inside", {1024, 768}, {100.0f, 100.0f}, Edge::kAt, Edge::kBelow},
+        PlacementCase{"fractional", {1024, 768}, {10.7f, 20.2f}, Edge::kAt, Edge::kBelow},
+        PlacementCase{"top_edge", {1024, 768}, {500.0f, 0.0f}, Edge::kAt, Edge::kBelow},
+        PlacementCase{"top_strip", {1024, 768}, {500.0f, 15.0f}, Edge::kAt, Edge::kBelow},
+        PlacementCase{"left_edge", {1024, 768}, {0.0f, 300.0f}, Edge::kAt, Edge::kBelow},
+        PlacementCase{"right_edge", {1024, 768}, {1020.0f, 100.0f}, Edge::kFlush, Edge::kBelow},
+        PlacementCase{"bottom_edge", {1024, 768}, {100.0f, 767.0f}, Edge::kAt, Edge::kAbove},
+        PlacementCase{"bottom_strip", {1024, 768}, {100.0f, 752.0f}, Edge::kAt, Edge::kAbove},
+        PlacementCase{"bottom_left_corner", {1024, 768}, {0.0f, 767.0f}, Edge::kAt, Edge::kAbove},
+        PlacementCase{"corner", {1024, 768}, {1023.0f, 767.0f}, Edge::kFlush, Edge::kAbove},
+        PlacementCase{"top_right_corner", {1024, 768}, {1023.0f, 0.0f}, Edge::kFlush, Edge::kBelow},
         PlacementCase{"beyond", {1024, 768}, {5000.0f, 5000.0f}, Edge::kFlush, Edge::kFlush},
         PlacementCase{"before", {1024, 768}, {-50.0f, -20.0f}, Edge::kZero, Edge::kZero},
-        PlacementCase{"small_screen", {800, 600}, {790.0f, 590.0f}, Edge::kFlush, Edge::kFlush},
+        PlacementCase{"small_screen", {800, 600}, {790.0f, 590.0f}, Edge::kFlush, Edge::kAbove},
         PlacementCase{"tiny_screen", {40, 30}, {20.0f, 20.0f}, Edge::kZero, Edge::kZero}),
     [](const auto& info) { return std::string(info.param.name); });
 

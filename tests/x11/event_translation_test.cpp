@@ -32,7 +32,15 @@ TEST(EventTranslation, ButtonsWheelStepsAndKeys) {
   EXPECT_EQ(toolkit_key(0xff1b), KEY_ESCAPE);
   EXPECT_EQ(toolkit_key('a'), 'a');
   EXPECT_EQ(toolkit_key(0xe9), 0xe9);
-  EXPECT_EQ(toolkit_key(0xff0d), 0);  // Return has no code of its own in the toolkit yet
+  struct Key {
+    uint32_t keysym;
+    int32_t key;
+  } keys[] = {
+      {0xff0d, KEY_ENTER}, {0xff8d, KEY_ENTER}, {0xff52, KEY_UP},   {0xff97, KEY_UP},
+      {0xff54, KEY_DOWN},  {0xff99, KEY_DOWN},  {0xff50, KEY_HOME}, {0xff95, KEY_HOME},
+      {0xff57, KEY_END},   {0xff9c, KEY_END},   {' ', ' '},         {0xffe1, 0},  // Shift_L
+  };
+  for (const Key& k : keys) EXPECT_EQ(toolkit_key(k.keysym), k.key) << std::hex << k.keysym;
 }
 
 }  // namespace

@@ -10,6 +10,21 @@
 #include "gui/screen_fit.h"
 
 namespace os {
+namespace {
+
+// The top of a menu `size` pixels high opened at row `at`: below the row when it fits, else above
+// it, kPointerGap rows away either way; on a screen too small for both, on the roomier side, kept
+// on the screen.
+float TopBeside(float at, float size, int screen) {
+  const float below = at + 1.0f + Menu::kPointerGap;
+  const float above = at - Menu::kPointerGap - size;
+  if (below + size <= float(screen)) return KeepOnScreen(below, size, screen);
+  if (above >= 0.0f) return KeepOnScreen(above, size, screen);
+  const bool roomierBelow = float(screen) - below > at;
+  return KeepOnScreen(roomierBelow ? below : above, size, screen);
+}
+
+}  // namespace
 
 Menu::Menu(Rect frame, const String& name, MenuLayout_e layout, uint32_t resizeMask, uint32_t flags)
     : View(frame, name, resizeMask, flags), m_layout(layout) {}
@@ -94,7 +109,7 @@ void Menu::Open(Point screenPosition) {
   const IPoint screen = display().ScreenSize(display().CurrentDesktop());
   const Point size = layout.size;
   const float left = KeepOnScreen(std::floor(screenPosition.x), size.x, screen.x);
-  const float top = KeepOnScreen(std::floor(screenPosition.y), size.y, screen.y);
+  const float top = TopBeside(std::floor(screenPosition.y), size.y, screen.y);
   const Rect frame(left, top, left + size.x - 1.0f, top + size.y - 1.0f);
 
   // Set before the popup's loop starts, which then owns them until ClosePopup.
@@ -104,7 +119,7 @@ void Menu::Open(Point screenPosition) {
   m_openPoint =
       Point(std::floor(screenPosition.x), std::floor(screenPosition.y)) - Point(left, top);
   SetFrame(frame.Bounds());
-  m_window = std::make_unique<MenuWindow>(frame, GetName());
+  m_window = std::make_unique<MenuWindow>(frame, *this);
   m_window->AddChild(this);
   m_window->Show();
 }

@@ -1,10 +1,22 @@
 // os::Menu: a list of items that opens in a popup window of its own at a screen point; the item
 // the user chooses sends its message to the items' target, and the menu closes.
 //
+// Opening: the menu never covers the point it is opened at. It opens below the point when it fits
+// there on the screen, else above it (so from a strip along the bottom of the screen it opens
+// upwards), kPointerGap pixels away from the point, and is moved left as far as needed to stay on
+// the screen. Only a screen too small for the menu on either side puts it over the point.
+//
 // Choosing: the item under the pointer is highlighted; releasing a mouse button over an item that
 // can be chosen sends a copy of its message and closes the menu. A release only counts once the
-// pointer has been pressed in the menu or has moved since Open, so that the release of the very
-// press that opened the menu (which the popup's pointer grab may deliver here) chooses nothing.
+// pointer has been pressed in the menu or has moved onto an item since Open. So the release of the
+// very press that opened the menu (which the popup's pointer grab delivers here) chooses nothing
+// unless the user dragged onto an item and let go there; a release where the press was, or after
+// a tremble of a few pixels that reaches no item, leaves the menu open for a click.
+//
+// Keys (fed by the popup): Up and Down move the highlight to the previous or next item that can
+// be chosen, skipping separators and wrapping around at the ends; Home and End go to the first and
+// last; Enter or space chooses the highlighted item; Escape closes the menu.
+//
 // A press outside the popup or Escape closes the menu and sends nothing.
 //
 // Threads: the menu is built, opened, closed and deleted on one thread, its owner's (normally the
@@ -59,10 +71,9 @@ class Menu : public View {
   status_t SetTargetForItems(const Handler* target);
   status_t SetTargetForItems(const Messenger& target);
 
-  // Shows the menu in a popup window whose top left corner is at `screenPosition`, moved left and
-  // up as far as needed to keep it on the screen of the current desktop. Opening an open menu
-  // moves it there (in a new popup). An empty menu, or a position that is not a finite point,
-  // opens nothing.
+  // Shows the menu in a popup window next to `screenPosition` on the screen of the current
+  // desktop, placed as the top of this file says. Opening an open menu moves it there (in a new
+  // popup). An empty menu, or a position that is not a finite point, opens nothing.
   void Open(Point screenPosition);
   // Closes the popup without sending anything; nothing when the menu is not open. From the
   // owner's thread it returns once the popup window is gone.
@@ -74,11 +85,17 @@ class Menu : public View {
   void MouseDown(const Point& position, uint32_t button) override;
   void MouseUp(const Point& position, uint32_t button) override;
   void MouseMove(const Point& position, int transit, uint32_t buttons) override;
+  // A key pressed while the menu is open ("key" of M_KEY_DOWN); called on the popup's loop.
+  void KeyDown(int key);
   // The size the items need, frame included; the same for both.
   Point GetPreferredSize(bool largest) const override;
+  // The item highlighted in the open menu, or -1.
+  int GetHighlight() const { return m_highlight; }
 
   // The width of the raised frame around the items.
   static constexpr float kBorder = 2.0f;
+  // The rows left free between the point a menu opens at and the menu's edge.
+  static constexpr float kPointerGap = 3.0f;
 
  private:
   struct Layout {
@@ -90,6 +107,9 @@ class Menu : public View {
   void ClosePopup();
   // The choosable item at a point (menu coordinates), or -1.
   int ItemAt(const Point& position) const;
+  // The next choosable item from `from` in steps of `step` (+1 or -1), wrapping around; -1 when
+  // the menu has none.
+  int NextChoosable(int from, int step) const;
   void SetHighlight(int index);
   void Choose(int index);
 

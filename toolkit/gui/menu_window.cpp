@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "core/message.h"
 #include "display/display.h"
+#include "gui/menu.h"
 
 namespace os {
 namespace {
@@ -15,8 +16,9 @@ bool IsPointerEvent(int code) {
 
 }  // namespace
 
-MenuWindow::MenuWindow(const Rect& frame, const String& name)
-    : Window(frame, name, name, 0, ALL_DESKTOPS, Kind::kPopup) {}
+MenuWindow::MenuWindow(const Rect& frame, Menu& menu)
+    : Window(frame, menu.GetName(), menu.GetName(), 0, ALL_DESKTOPS, Kind::kPopup),
+      m_menu(menu) {}
 
 MenuWindow::~MenuWindow() {
   Terminate();
@@ -36,6 +38,11 @@ void MenuWindow::DispatchMessage(Message* message, Handler* target) {
       return;
     }
     if (m_dismissed && IsPointerEvent(message->GetCode())) return;
+    if (message->GetCode() == M_KEY_DOWN) {
+      int32_t key = 0;
+      if (!m_dismissed && message->FindInt32("key", &key) == OK) m_menu.KeyDown(key);
+      return;
+    }
   }
   Window::DispatchMessage(message, target);
 }

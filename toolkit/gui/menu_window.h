@@ -5,11 +5,13 @@
 
 namespace os {
 
+class Menu;
+
 class MenuWindow : public Window {
  public:
-  // A hidden popup window at `frame` (screen coordinates) on every desktop, named and titled
-  // `name`; Show starts its loop.
-  MenuWindow(const Rect& frame, const String& name);
+  // A hidden popup window at `frame` (screen coordinates) on every desktop for `menu`, named and
+  // titled after it; Show starts its loop. The menu outlives the window.
+  MenuWindow(const Rect& frame, Menu& menu);
   // Stops the loop first: it runs this class's DispatchMessage.
   ~MenuWindow() override;
 
@@ -19,10 +21,11 @@ class MenuWindow : public Window {
   void Dismiss();
 
  protected:
-  // A press outside the popup or Escape (M_POPUP_DISMISSED) dismisses it.
+  // A press outside the popup or Escape (M_POPUP_DISMISSED) dismisses it; keys go to the menu.
   void DispatchMessage(Message* message, Handler* target) override;
 
  private:
+  Menu& m_menu;
   bool m_dismissed = false;  // only touched on the loop
 };
 

@@ -69,6 +69,15 @@ void HeadlessDisplay::SetVisible(NativeWindowId id, bool visible) {
   if (!w) return;
   w->SetVisible(visible);
   if (visible) m_stack.Raise(id);
+  // A popup takes the pointer as it shows, as under X: the rest of a press that opened it (moves
+  // and the release) goes to the popup, no longer to the window that was pressed.
+  if (w->Settings().popup) {
+    if (visible) {
+      m_grab = id;
+    } else if (m_grab == id) {
+      m_grab = 0;
+    }
+  }
 }
 
 void HeadlessDisplay::DestroyWindow(NativeWindowId id) {

@@ -60,7 +60,8 @@ class HeadlessDisplay : public Display {
   int MinimizeAllCount();
 
   // Input. A press goes to the topmost visible window under the screen point and grabs the pointer
-  // for it: moves and the release go to the same window until the release. While a popup is
+  // for it: moves and the release go to the same window until the release, or until a popup
+  // shows, which takes the grab over (as a menu opened by a press does under X). While a popup is
   // visible, a press outside it posts M_POPUP_DISMISSED to the popup instead. Positions arrive in
   // the receiving window's coordinates. Returns the receiving window, 0 for none.
   NativeWindowId Pointer(int code, const Point& screen, int buttons);
