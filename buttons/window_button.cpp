@@ -102,7 +102,10 @@ std::unique_ptr<WindowButton> WindowButton::Duplicate() {
                                      WINDOW_BUTTON_RESIZE_MASK, WINDOW_BUTTON_FLAGS);
   if (m->pcImage != nullptr) {
     if (const os::Bitmap* pcBitmap = m->pcImage->LockBitmap()) {
-      pcDuplicate->SetImage(CopyIcon(pcBitmap, os::CS_RGBA32));
+      // The duplicate's minimized image is a plain copy of the master's, which was filtered from
+      // the same pixels once: a rebuild filters nothing again.
+      pcDuplicate->m->pcImage = CopyIcon(pcBitmap, os::CS_RGBA32);
+      pcDuplicate->m->pcMinimizedImage = CopyIcon(m->pcMinimizedImage->LockBitmap(), os::CS_RGB32);
     }
   }
   pcDuplicate->SetMsgPort(m->nMsgPort);

@@ -96,9 +96,10 @@ class WindowButton : public os::Button {
   bool GetVisible(uint32_t nDesktopMask) const;
 
   // A new button for the same window: same frame, name, label, a copy of the click message with the
-  // same target, its own copy of the icon, and the same port, id, title, minimized, active and
-  // urgent flags and mask.
-  // The menu is not copied. The caller owns the result.
+  // same target, its own copies of the icon and of the minimized image (copied, not filtered
+  // again, so that rebuilding a row costs no image work), and the same port, id, title,
+  // minimized, active and urgent flags and mask. The menu is not copied. The caller owns the
+  // result.
   std::unique_ptr<WindowButton> Duplicate();
 
  private:

@@ -5,6 +5,7 @@
 #include "gui/layout_linear.h"
 #include "gui/layout_spacer.h"
 #include "gui/layout_view.h"
+#include "gui/menu.h"
 #include "gui/size_limits.h"
 #include "platform/window_requests.h"
 #include "windowlist/active_desktop.h"
@@ -31,7 +32,7 @@ os::HLayoutNode* NewRootNode() {
 
 WindowView::WindowView()
     : os::View(os::Rect(), "window_view", VIEW_RESIZE_MASK, VIEW_FLAGS),
-      m(std::make_unique<_Private>()) {
+      m(std::make_unique<_Private>(this)) {
   m->pcRootNode = NewRootNode();
   m->pcRootView =
       new os::LayoutView(GetBounds(), "pcRootView", nullptr, ROW_RESIZE_MASK, VIEW_FLAGS);
@@ -44,6 +45,8 @@ WindowView::~WindowView() = default;
 void WindowView::HandleMessage(os::Message* pcMessage) {
   if (pcMessage->GetCode() == MSG_ACTIVATE_WINDOW) {
     m->_ActivateWindow(pcMessage);
+  } else if (pcMessage->GetCode() == MSG_REBUILD_ROW) {
+    m->_RebuildWhenDue();
   } else {
     os::View::HandleMessage(pcMessage);
   }
@@ -53,14 +56,27 @@ os::Point WindowView::GetPreferredSize(bool /*bLargest*/) const {
   return os::Point(os::SIZE_UNLIMITED, os::SIZE_UNLIMITED);
 }
 
+void WindowView::TimerTick(int /*nID*/) {
+  // The frame is over: the rebuild queues up behind what has arrived meanwhile.
+  m->bArranged = false;
+  m->_RowChanged();
+}
+
 void WindowView::UpdateWindowView() {
-  m->_CreateNewWindowView();
+  m->_Rebuild();
 }
 
 void WindowView::_Private::_CreateNewWindowView() {
   const int nDesktop = active_desktop_number();
   const uint32_t nMask = uint32_t(1) << (nDesktop & 31);
 
+  _DropClosedMenus();
+  for (Shown& cShown : cRow) {
+    if (cShown.pcDuplicate == nullptr) continue;  // its window went, and its menu with it
+    const os::Menu* pcMenu = cShown.pcDuplicate->GetMenu();
+    if (pcMenu != nullptr && pcMenu->IsOpen()) _KeepMenuOf(cShown);
+  }
+  cRow.clear();
   // Installing the new root releases the previous one with its spacers and duplicates, so nothing
   // of the previous row is shown, clicked or kept.
   pcRootNode = NewRootNode();
@@ -69,7 +85,9 @@ void WindowView::_Private::_CreateNewWindowView() {
     if (!pcMaster->GetVisible(nMask)) continue;
     _AddDistance();
     std::unique_ptr<WindowButton> pcDuplicate = pcMaster->Duplicate();
-    if (pcRootNode->AddChild(pcDuplicate.get(), 1.0f) != nullptr) pcDuplicate.release();
+    if (os::LayoutNode* pcNode = pcRootNode->AddChild(pcDuplicate.get(), 1.0f)) {
+      cRow.push_back(Shown{pcMaster.get(), pcDuplicate.release(), pcNode});
+    }
   }
   pcRootView->InvalidateLayout();
 }

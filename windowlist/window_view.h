@@ -6,6 +6,24 @@
 // spacer of at most 10 pixels. Every change of the list and every desktop switch replaces the whole
 // row. A click on a button comes back here as its click message and asks the window to come to the
 // front. Everything runs on the dock window's loop.
+//
+// Rebuilds under load. A notification changes the list at once, but the row it asks for is built
+// only once the dock window's queue holds nothing more (the rest of a burst would change it again),
+// and at most once a frame (ROW_FRAME_US, about 16 ms) while notifications keep coming: after a
+// rebuild the next waits for the frame timer, and a row that has waited a whole frame is built
+// even though more is queued. So n notifications in a burst cost one rebuild, a stream costs at
+// most one per frame, and the row is never more than about a frame behind. Each change is handled
+// in time independent of the rate of changes, so a click or a new window queued behind a storm is
+// reached within a frame. What the row shows once the queue has drained is exactly what a rebuild
+// after each notification would show, in the same order, since every rebuild reads the whole list
+// as it is. Until the rebuild the row that was drawn stays in place, so a click queued meanwhile
+// reaches the window whose button was under the pointer; a new row is presented as soon as it is
+// built. Outside a running window's loop (tests that call the view directly) nothing could come
+// back later, so each change rebuilds at once.
+//
+// Open menus. A button's menu stays open across rebuilds: its duplicate is taken out of the row,
+// hidden, and kept until the menu closes, so that its choice still goes to its window. When that
+// window unregisters, its menus close.
 #pragma once
 
 #include <memory>
@@ -25,17 +43,21 @@ class WindowView : public os::View {
   ~WindowView() override;
 
   // MSG_ACTIVATE_WINDOW (a click): sends os::WINDOW_REQUEST_RAISE to the port it carries, nothing
-  // when the field is absent. Every other code goes to the inherited handling.
+  // when the field is absent. MSG_REBUILD_ROW: a deferred rebuild comes up. Every other code goes
+  // to the inherited handling.
   void HandleMessage(os::Message* pcMessage) override;
   // Unlimited in both directions, whatever is asked.
   os::Point GetPreferredSize(bool bLargest) const override;
+  // The frame timer of a deferred rebuild (see UpdateWindowView).
+  void TimerTick(int nID) override;
 
-  // Rebuilds the row for the desktop that is active now; the list is left alone.
+  // Rebuilds the row for the desktop that is active now, at once; the list is left alone.
   void UpdateWindowView();
-  // Applies one registry notification to the list and rebuilds the row. The message stays the
-  // caller's. An update or unregistration of an id that is not listed prints one error line on
-  // standard output and changes nothing. The "active" and "urgent" flags of a registration or
-  // update are false when absent; a window that becomes active makes every other one inactive.
+  // Applies one registry notification to the list and has the row rebuilt (deferred, as above).
+  // The message stays the caller's. An update or unregistration of an id that is not listed prints
+  // one error line on standard output and changes nothing. The "active" and "urgent" flags of a
+  // registration or update are false when absent; a window that becomes active makes every other
+  // one inactive.
   void UpdateWindowView(os::Message* pcMessage);
 
  private:

@@ -1,6 +1,6 @@
 // WindowView::UpdateWindowView(os::Message*): registry notifications applied to the window list.
-#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "core/message.h"
 #include "platform/window_notification.h"
@@ -10,15 +10,6 @@
 #include "windowlist/window_view_private.h"
 
 namespace {
-
-using MasterList = std::vector<std::unique_ptr<WindowButton>>;
-
-// The first master with exactly this id, in list order.
-MasterList::iterator FindFirst(MasterList& cButtons, const os::String& cID) {
-  return std::find_if(
-      cButtons.begin(), cButtons.end(),
-      [&](const std::unique_ptr<WindowButton>& pcButton) { return pcButton->GetID() == cID; });
-}
 
 // One line on standard output for a notification about a window that is not listed. It is flushed
 // at once so that it shows up in order even when standard output is a pipe.
@@ -52,13 +43,11 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   const NotificationKind eKind = GetNotificationKind(*pcMessage);
 
   if (eKind == NotificationKind::Unregistration) {
-    auto iMaster = FindFirst(m->cButtons, cID);
-    if (iMaster == m->cButtons.end()) {
+    if (!m->_RemoveFirst(cID)) {
       ReportUnlisted("Error: Cannot remove entry %s\n", cID);
       return;
     }
-    m->cButtons.erase(iMaster);
-    m->_CreateNewWindowView();
+    m->_RowChanged();
     return;
   }
 
@@ -76,15 +65,13 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
     // Clicks on any duplicate of this master come to this view.
     pcNew->SetTarget(this, nullptr);
     pcNew->SetMsgPort(Low32Signed(nTarget));
-    pcMaster = pcNew.get();
-    m->cButtons.push_back(std::move(pcNew));
+    pcMaster = m->_Append(std::move(pcNew), cID);
   } else {
-    auto iMaster = FindFirst(m->cButtons, cID);
-    if (iMaster == m->cButtons.end()) {
+    pcMaster = m->_FindFirst(cID);
+    if (pcMaster == nullptr) {
       ReportUnlisted("Error: Cannot find entry %s\n", cID);
       return;
     }
-    pcMaster = iMaster->get();
   }
 
   int64_t nValue = 0;
@@ -106,5 +93,31 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
     for (const std::unique_ptr<WindowButton>& pcOther : m->cButtons) pcOther->SetActive(false);
   }
   pcMaster->SetActive(bActive);
-  m->_CreateNewWindowView();
+  m->_RowChanged();
+}
+
+WindowButton* WindowView::_Private::_Append(std::unique_ptr<WindowButton> pcMaster,
+                                            const os::String& cID) {
+  WindowButton* pcAdded = pcMaster.get();
+  cButtons.push_back(std::move(pcMaster));
+  // Keyed by the notification's id, which the master takes later in its handling and keeps: every
+  // notification about it carries the same id.
+  cByID[cID.str()].push_back(std::prev(cButtons.end()));
+  return pcAdded;
+}
+
+WindowButton* WindowView::_Private::_FindFirst(const os::String& cID) const {
+  auto iEntry = cByID.find(cID.str());
+  return iEntry == cByID.end() ? nullptr : iEntry->second.front()->get();
+}
+
+bool WindowView::_Private::_RemoveFirst(const os::String& cID) {
+  auto iEntry = cByID.find(cID.str());
+  if (iEntry == cByID.end()) return false;
+  const MasterList::iterator iMaster = iEntry->second.front();
+  iEntry->second.pop_front();
+  if (iEntry->second.empty()) cByID.erase(iEntry);
+  _CloseMenusOf(iMaster->get());
+  cButtons.erase(iMaster);
+  return true;
 }

@@ -235,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GestureCase{"three_pixels_towards_the_menu", Point(0.0f, 3.0f), -1, 0},
                       GestureCase{"three_pixels_away", Point(3.0f, -3.0f), -1, 0},
                       GestureCase{"five_pixels_towards_the_menu", Point(2.0f, 5.0f), -1, 0},
-                      GestureCase{"drag_onto_close", Point(), 3, QUIT_REQUEST},
-                      GestureCase{"drag_onto_minimize", Point(), 0, WINDOW_REQ_MINIMIZE}),
+                      GestureCase{"drag_onto_close", Point(), 3, os::WINDOW_REQUEST_CLOSE},
+                      GestureCase{"drag_onto_minimize", Point(), 0, os::WINDOW_REQUEST_MINIMIZE}),
     [](const auto& info) { return std::string(info.param.pzName); });
 
 // Messages of every code reaching the button: the commands send their request; all others send

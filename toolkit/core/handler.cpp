@@ -15,7 +15,7 @@ Handler::~Handler() {
   {
     std::lock_guard lock(table.Mutex());
     Looper* looper = m_looper.exchange(nullptr);
-    if (looper != nullptr && looper != this) std::erase(looper->m_handlers, this);
+    if (looper != nullptr && looper != this) looper->m_handlers.erase(this);
   }
   table.Remove(m_token);
 }

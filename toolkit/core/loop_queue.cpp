@@ -1,6 +1,8 @@
 // The message queue of one looper and the state of its loop.
 #include "core/loop_queue.h"
 
+#include <algorithm>
+
 #include "core/codes.h"
 #include "core/sync_round.h"
 
@@ -92,12 +94,24 @@ void LoopQueue::HoldSync(std::shared_ptr<SyncRound> round) {
   m_held.push_back(std::move(round));
 }
 
+void LoopQueue::AddPendingWork(int delta) {
+  std::lock_guard lock(m_mutex);
+  m_pendingWork += delta;
+}
+
+bool LoopQueue::HasQueuedMessages() const {
+  std::lock_guard lock(m_mutex);
+  return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.sync; });
+}
+
 void LoopQueue::AnswerSyncs() {
   std::vector<std::shared_ptr<SyncRound>> held;
   bool busy = false;
   uint64_t posted = 0;
   {
     std::lock_guard lock(m_mutex);
+    // Work put off is work still to come: the requests wait for the idle after it.
+    if (m_pendingWork > 0) return;
     held.swap(m_held);
     // Idle itself may have posted to this looper: then the looper is not done yet.
     for (const Entry& entry : m_entries) busy = busy || !entry.sync;

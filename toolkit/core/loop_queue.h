@@ -60,6 +60,10 @@ class LoopQueue {
   void HoldSync(std::shared_ptr<SyncRound> round);
   // Answers the held sync requests; the loop calls it after its Idle hook.
   void AnswerSyncs();
+  // Work put off on a timer (LooperTimers): while any is pending, held syncs are not answered.
+  void AddPendingWork(int delta);
+  // Messages (not sync requests) waiting to be taken.
+  bool HasQueuedMessages() const;
   // Marks the loop as ended: drops what is still queued, answers pending sync requests and wakes
   // WaitEnded.
   void Finish();
@@ -75,6 +79,7 @@ class LoopQueue {
   std::condition_variable m_changed;
   std::deque<Entry> m_entries;
   std::vector<std::shared_ptr<SyncRound>> m_held;
+  int m_pendingWork = 0;
   State m_state = State::kNew;
   bool m_closed = false;
   bool m_destroyed = false;

@@ -74,10 +74,14 @@ int Looper::TimerToken(const Handler* target) const {
   return target == nullptr || target == this ? -1 : target->GetToken();
 }
 
-status_t Looper::AddTimer(Handler* target, int id, bigtime_t delay) {
+status_t Looper::AddTimer(Handler* target, int id, bigtime_t delay, bool work) {
   if (target != nullptr && target->GetLooper() != this) return ERR_INVALID;
-  m_timers->Add(TimerToken(target), id, delay);
+  m_timers->Add(TimerToken(target), id, delay, work);
   return OK;
+}
+
+bool Looper::HasQueuedMessages() const {
+  return m_queue->HasQueuedMessages();
 }
 
 bool Looper::RemoveTimer(Handler* target, int id) {
@@ -101,8 +105,8 @@ void Looper::AddHandler(Handler* handler) {
   std::lock_guard lock(HandlerTable::Get().Mutex());
   Looper* previous = handler->m_looper;
   if (previous == this) return;
-  if (previous != nullptr) std::erase(previous->m_handlers, handler);
-  m_handlers.push_back(handler);
+  if (previous != nullptr) previous->m_handlers.erase(handler);
+  m_handlers.insert(handler);
   handler->m_looper = this;
 }
 
@@ -110,7 +114,7 @@ void Looper::RemoveHandler(Handler* handler) {
   if (handler == nullptr || handler == this) return;
   std::lock_guard lock(HandlerTable::Get().Mutex());
   if (handler->m_looper != this) return;
-  std::erase(m_handlers, handler);
+  m_handlers.erase(handler);
   handler->m_looper = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "core/handler.h"
@@ -53,9 +54,15 @@ class Looper : public Handler {
   // on this loop, once. Starting a timer again with the same target and id replaces the pending
   // one. A timer costs nothing while it waits, and none runs unless started. ERR_INVALID for a
   // target that belongs to another looper. Thread-safe.
-  status_t AddTimer(Handler* target, int id, bigtime_t delay);
+  // With `work`, the timer stands for work that is put off, not waited for (a rebuild paced to
+  // the screen's frames): until it has run, SyncAll does not count the looper as settled.
+  status_t AddTimer(Handler* target, int id, bigtime_t delay, bool work = false);
   // Stops a pending timer; false when the target had no timer of that id pending.
   bool RemoveTimer(Handler* target, int id);
+
+  // True while messages wait in the queue behind the one being handled, so that work that can
+  // wait for them (a rebuild that they may change again) knows to.
+  bool HasQueuedMessages() const;
 
   int GetPort() const { return m_port; }
   // True on the looper's own loop thread.
@@ -105,8 +112,9 @@ class Looper : public Handler {
   int m_port;
   std::unique_ptr<LooperTimers> m_timers;
   std::thread m_thread;
-  // Guarded by the handler table's lock (handler_table.h).
-  std::vector<Handler*> m_handlers;
+  // Guarded by the handler table's lock (handler_table.h). A set: windows attach and detach
+  // thousands of views, each in constant time.
+  std::unordered_set<Handler*> m_handlers;
 };
 
 }  // namespace os

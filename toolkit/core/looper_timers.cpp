@@ -12,12 +12,18 @@ LooperTimers::~LooperTimers() {
   while (!m_timers.empty()) Drop(m_timers.begin());
 }
 
+void LooperTimers::CountWork(const Timer& timer, int delta) {
+  if (!timer.work) return;
+  if (std::shared_ptr<LoopQueue> queue = m_queue.lock()) queue->AddPendingWork(delta);
+}
+
 void LooperTimers::Drop(std::vector<Timer>::iterator timer) {
   timer->clock->Cancel(timer->handle);
+  CountWork(*timer, -1);
   m_timers.erase(timer);
 }
 
-void LooperTimers::Add(int token, int id, bigtime_t delay) {
+void LooperTimers::Add(int token, int id, bigtime_t delay, bool work) {
   std::lock_guard lock(m_mutex);
   auto same = std::find_if(m_timers.begin(), m_timers.end(),
                            [&](const Timer& t) { return t.token == token && t.id == id; });
@@ -28,7 +34,8 @@ void LooperTimers::Add(int token, int id, bigtime_t delay) {
       clock->Schedule(clock->Now() + std::max<bigtime_t>(delay, 0), [queue = m_queue, serial] {
         if (std::shared_ptr<LoopQueue> target = queue.lock()) target->PostTimer(serial);
       });
-  m_timers.push_back(Timer{token, id, serial, handle, std::move(clock)});
+  m_timers.push_back(Timer{token, id, serial, handle, std::move(clock), work});
+  CountWork(m_timers.back(), 1);
 }
 
 bool LooperTimers::Remove(int token, int id) {
@@ -47,6 +54,7 @@ std::optional<LooperTimers::Due> LooperTimers::Take(int64_t serial) {
   if (timer == m_timers.end()) return std::nullopt;
   const Due due{timer->token, timer->id};
   // Its clock has called it already: nothing to cancel.
+  CountWork(*timer, -1);
   m_timers.erase(timer);
   return due;
 }

@@ -27,8 +27,9 @@ class LooperTimers {
   LooperTimers& operator=(const LooperTimers&) = delete;
 
   // A timer for the handler of `token` (-1: the looper itself) and `id`, due after `delay`
-  // microseconds; it replaces a pending timer of the same token and id.
-  void Add(int token, int id, bigtime_t delay);
+  // microseconds; it replaces a pending timer of the same token and id. A `work` timer keeps the
+  // queue's syncs waiting until it has run (LoopQueue::AddPendingWork).
+  void Add(int token, int id, bigtime_t delay, bool work = false);
   // False when no such timer was pending.
   bool Remove(int token, int id);
   // The (token, id) that the tick with `serial` stands for, no longer pending afterwards; nothing
@@ -46,7 +47,10 @@ class LooperTimers {
     int64_t serial;
     uint64_t handle;
     std::shared_ptr<TimerClock> clock;
+    bool work;
   };
+  // Tells the queue that a work timer starts or ends waiting.
+  void CountWork(const Timer& timer, int delta);
   // Cancels `timer` with its clock and forgets it.
   void Drop(std::vector<Timer>::iterator timer);
 

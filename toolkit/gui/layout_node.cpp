@@ -184,11 +184,10 @@ void LayoutNode::AdoptViews(LayoutView* host) const {
 void LayoutNode::DeleteViews(LayoutView* host) const {
   std::vector<View*> views;
   CollectViews(&views);
-  for (View* view : views) {
-    if (view->GetParent() != host) continue;
-    host->RemoveChild(view);
-    delete view;
-  }
+  std::erase_if(views, [host](const View* view) { return view->GetParent() != host; });
+  // All at once: one at a time would search the host's children for each.
+  host->RemoveChildren(views);
+  for (View* view : views) delete view;
 }
 
 }  // namespace os

@@ -124,6 +124,10 @@ void Menu::Open(Point screenPosition) {
   m_window->Show();
 }
 
+bool Menu::IsOpen() const {
+  return m_window != nullptr && !m_window->IsDismissed();
+}
+
 void Menu::Close() {
   if (m_window == nullptr) return;
   if (m_window->IsLoopThread()) {

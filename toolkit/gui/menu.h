@@ -78,6 +78,9 @@ class Menu : public View {
   // Closes the popup without sending anything; nothing when the menu is not open. From the
   // owner's thread it returns once the popup window is gone.
   void Close();
+  // True while the popup is up: opened and neither chosen from nor dismissed. Safe from the
+  // owner's thread.
+  bool IsOpen() const;
 
   // The menu's look: its background and raised frame, each item, the highlighted one in the
   // highlight colour.

@@ -1,6 +1,8 @@
 // os::MenuWindow: the popup window that shows an open Menu and closes itself when the user is done.
 #pragma once
 
+#include <atomic>
+
 #include "gui/window.h"
 
 namespace os {
@@ -19,6 +21,8 @@ class MenuWindow : public Window {
   // once the current message is done, which destroys the native window. Pointer input that was
   // already queued is dropped meanwhile, so that a quick second click cannot choose again.
   void Dismiss();
+  // True once the popup has gone or is going.
+  bool IsDismissed() const { return m_dismissed; }
 
  protected:
   // A press outside the popup or Escape (M_POPUP_DISMISSED) dismisses it; keys go to the menu.
@@ -26,7 +30,8 @@ class MenuWindow : public Window {
 
  private:
   Menu& m_menu;
-  bool m_dismissed = false;  // only touched on the loop
+  // Written on the loop only; read by the menu's owner through IsOpen.
+  std::atomic<bool> m_dismissed = false;
 };
 
 }  // namespace os

@@ -2,6 +2,7 @@
 #include "gui/view.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "gui/finite.h"
 #include "gui/window_private.h"
@@ -40,6 +41,23 @@ void View::RemoveChild(View* child) {
   m_children.erase(it);
   child->m_parent = nullptr;
   child->SetWindow(nullptr);
+}
+
+void View::RemoveChildren(const std::vector<View*>& children) {
+  std::unordered_set<const View*> leaving;
+  for (View* child : children) {
+    if (child != nullptr && child->m_parent == this) leaving.insert(child);
+  }
+  if (leaving.empty()) return;
+  Rect uncovered;
+  for (const View* child : leaving) uncovered = uncovered | child->VisibleArea();
+  DamageWindow(uncovered);
+  std::erase_if(m_children, [&](const View* child) { return leaving.count(child) != 0; });
+  for (View* child : children) {
+    if (child == nullptr || !leaving.erase(child)) continue;
+    child->m_parent = nullptr;
+    child->SetWindow(nullptr);
+  }
 }
 
 void View::SetWindow(Window* window) {

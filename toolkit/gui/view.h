@@ -64,6 +64,9 @@ class View : public Handler {
   // Detaches a child without deleting it; the caller owns it again.
   virtual void RemoveChild(View* child);
   View* GetParent() const { return m_parent; }
+  // Removes every view of `children` that is a child of this view, in time linear in the number
+  // of children, however many go: a row of thousands of views leaves in one pass.
+  void RemoveChildren(const std::vector<View*>& children);
   const std::vector<View*>& GetChildren() const { return m_children; }
   Window* GetWindow() const { return m_window; }
 

@@ -243,6 +243,10 @@ void Window::DispatchMessage(Message* message, Handler* target) {
   }
 }
 
+void Window::Flush() {
+  if (IsLoopThread()) m->PaintAndPresent();
+}
+
 void Window::Idle() {
   m->tooltips.Settle();
   m->PaintAndPresent();

@@ -36,6 +36,10 @@ class Window : public Looper {
 
   // The first Show starts the loop; Show shows or hides the native window.
   void Show(bool show = true);
+  // Paints and presents what is damaged now instead of once the queue has drained; on the
+  // window's loop only (elsewhere it does nothing). For work done while messages keep coming,
+  // which would otherwise stay unseen until they stop.
+  void Flush();
   bool IsVisible() const;
   // Gives the window the toolkit's focus: its focus view then reports HasFocus. A dock window
   // never takes the keyboard focus from other applications; this is the toolkit's own notion.
