@@ -15,6 +15,7 @@ using test::RecordingLooper;
 
 constexpr int kTick = 1000;  // logged as kTick + the timer's id
 constexpr bigtime_t kMs = 1000;
+constexpr bigtime_t kHour = 3600 * 1000 * kMs;
 
 class TimerLooper : public RecordingLooper {
  public:
@@ -144,6 +145,24 @@ TEST(SystemTimerClockTest, TicksWithoutATestClockAndNeverRunsBackwards) {
   ASSERT_TRUE(looper.log.WaitForCount(1));
   EXPECT_EQ(looper.log.Events(), std::vector<int>{kTick + 3});
   EXPECT_GE(timer_clock()->Now(), before + 1 * kMs);
+}
+
+// Work put off on a timer is work still to come: a sync waits for its tick, whatever the delay.
+TEST(SystemTimerClockTest, SyncWaitsForAWorkTimerButNotForAWaitingOne) {
+  set_timer_clock(nullptr);
+  TimerLooper looper;
+  looper.StartThread();
+  ASSERT_EQ(looper.AddTimer(nullptr, 1, kHour), OK);
+  ASSERT_EQ(looper.AddTimer(nullptr, 2, 50 * kMs, true), OK);
+  ASSERT_TRUE(Looper::SyncAll());
+  EXPECT_EQ(looper.log.Events(), std::vector<int>{kTick + 2});
+  // Replaced or removed, a work timer no longer holds syncs back.
+  ASSERT_EQ(looper.AddTimer(nullptr, 3, kHour, true), OK);
+  ASSERT_EQ(looper.AddTimer(nullptr, 3, kHour), OK);
+  ASSERT_EQ(looper.AddTimer(nullptr, 4, kHour, true), OK);
+  EXPECT_TRUE(looper.RemoveTimer(nullptr, 4));
+  ASSERT_TRUE(Looper::SyncAll());
+  EXPECT_EQ(looper.log.Events(), std::vector<int>{kTick + 2});
 }
 
 }  // namespace

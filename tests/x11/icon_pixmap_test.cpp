@@ -77,10 +77,8 @@ TEST_F(IconPixmapTest, DepthOneWithItsMaskAndRootDepthOpaque) {
   List({bitmap, colour});
   const std::vector<Note> notes = Notes();
   EXPECT_EQ(About(notes, bitmap),
-            "R w 't' 0x4 [] | U w 't' 0x4 icon 3x2 = ff000000 ffffffff 00000000 ffffffff "
-            "00000000 ff000000");
-  EXPECT_EQ(About(notes, colour),
-            "R w 't' 0x4 [] | U w 't' 0x4 icon 2x2 = ff123456 ffabcdef ff000000 ffff8000");
+            "R w 't' 0x4 [] icon 3x2 = ff000000 ffffffff 00000000 ffffffff 00000000 ff000000");
+  EXPECT_EQ(About(notes, colour), "R w 't' 0x4 [] icon 2x2 = ff123456 ffabcdef ff000000 ffff8000");
 }
 
 TEST_F(IconPixmapTest, NetWmIconWinsAndThePixmapIsReadOnlyForNewIds) {
@@ -139,7 +137,7 @@ TEST_F(IconPixmapTest, HostileHintsLeaveTheRestOfTheListingAlone) {
   // Every case asks to start iconic in the same WM_HINTS, so "minimized" shows that the rest of
   // the property was still read.
   const std::string listed = "R w 't' 0x4 [] minimized";
-  const std::string opaque = " | U w 't' 0x4 minimized icon 2x1 = ff0000ff ffff0000";
+  const std::string opaque = " icon 2x1 = ff0000ff ffff0000";
   const auto colours = [&] { return x.CreatePixmap(24, 2, 1, {0x0000ff, 0xff0000}); };
   const uint32_t both = STATE_HINT | PIXMAP_HINT | MASK_HINT;
 
@@ -168,7 +166,7 @@ TEST_F(IconPixmapTest, HostileHintsLeaveTheRestOfTheListingAlone) {
        [&](xcb_window_t w) { Hints(w, both, x.CreatePixmap(1, 513, 1), 0, ICONIC); }, listed},
       {"a pixmap 512 wide is still read",
        [&](xcb_window_t w) { Hints(w, both, x.CreatePixmap(1, 512, 1), 0, ICONIC); },
-       listed + " | U w 't' 0x4 minimized icon 512x1"},
+       listed + " icon 512x1"},
       {"a mask of another size",
        [&](xcb_window_t w) { Hints(w, both, colours(), x.CreatePixmap(1, 1, 1), ICONIC); },
        listed + opaque},

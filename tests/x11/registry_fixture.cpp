@@ -2,6 +2,7 @@
 #include "registry_fixture.h"
 
 #include <cstdio>
+#include <map>
 
 #include "images/bitmap.h"
 #include "platform/window_notification.h"
@@ -36,6 +37,24 @@ Note read_note(const Message& m) {
   int64_t icon = 0;
   if (m.FindInt64("icon_handle", &icon) == OK) n.icon = icon;
   return n;
+}
+
+std::vector<Note> fold_notes(const std::vector<Message>& received) {
+  std::vector<Message> folded;
+  std::map<std::string, size_t> last;  // by id: where its latest note is in `folded`
+  for (const Message& m : received) {
+    const Note n = read_note(m);
+    auto it = last.find(n.id);
+    if (n.kind == 'U' && it != last.end() && read_note(folded[it->second]).kind != 'X') {
+      MergeNotifications(folded[it->second], m);
+      continue;
+    }
+    last[n.id] = folded.size();
+    folded.push_back(m);
+  }
+  std::vector<Note> notes;
+  for (const Message& m : folded) notes.push_back(read_note(m));
+  return notes;
 }
 
 std::string show(const Note& n, const std::string& name) {
@@ -79,10 +98,9 @@ void ClientRegistryFixture::Open() {
 
 std::vector<Note> ClientRegistryFixture::Notes() {
   EXPECT_TRUE(x.Sync(ours));
-  std::vector<Note> notes;
-  for (const Message& m : looper.Log().Messages()) notes.push_back(read_note(m));
+  std::vector<Message> received = looper.Log().Messages();
   looper.Log().Clear();
-  return notes;
+  return fold_notes(received);
 }
 
 std::vector<std::string> ClientRegistryFixture::Shown(

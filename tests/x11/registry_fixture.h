@@ -33,6 +33,12 @@ struct Note {
 };
 
 Note read_note(const Message& m);
+// The notifications as a receiver that reads them late may get them: the registry merges a
+// window's update into its registration or update that still waits (remote_events::PublishMerged),
+// and whether one still waits depends on how fast the receiver reads. So a run of a window's
+// registration or update and its following updates counts as the one notification they merge
+// into, which keeps the tests independent of that timing. Unregistrations are never merged.
+std::vector<Note> fold_notes(const std::vector<Message>& received);
 // "R name 'title' 0xmask [application] minimized active urgent icon WxH": what the notification
 // shows; the application only in registrations, "icon withdrawn" for a handle that designates
 // no bitmap.
@@ -45,7 +51,8 @@ class ClientRegistryFixture : public ::testing::Test {
   void Listen();
   // Opens the display, with a window of its own that sync requests go to.
   void Open();
-  // The notifications published since the last call, once the display has caught up.
+  // The notifications published since the last call, once the display has caught up, folded as
+  // fold_notes does.
   std::vector<Note> Notes();
   // The same, shown with the names of the windows given.
   std::vector<std::string> Shown(const std::map<xcb_window_t, std::string>& names);

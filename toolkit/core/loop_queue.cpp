@@ -2,16 +2,32 @@
 #include "core/loop_queue.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/codes.h"
 #include "core/sync_round.h"
 
 namespace os {
 
+LoopQueue::~LoopQueue() {
+  for (Entry& entry : m_entries) {
+    if (entry.pending) entry.pending->Take();
+  }
+}
+
 status_t LoopQueue::Post(Message&& message) {
   std::lock_guard lock(m_mutex);
   if (m_closed) return ERR_GONE;
   m_entries.push_back(Entry{std::move(message), nullptr});
+  ++m_posted;
+  m_changed.notify_all();
+  return OK;
+}
+
+status_t LoopQueue::PostPending(const std::shared_ptr<PendingMessage>& message) {
+  std::lock_guard lock(m_mutex);
+  if (m_closed) return ERR_GONE;
+  m_entries.push_back(Entry{Message(), nullptr, 0, message});
   ++m_posted;
   m_changed.notify_all();
   return OK;
@@ -63,6 +79,8 @@ bool LoopQueue::Pop(Entry* entry, bool wait) {
   if (m_closed || m_entries.empty()) return false;
   *entry = std::move(m_entries.front());
   m_entries.pop_front();
+  // From here on the sender's changes go into a new message, behind everything queued now.
+  if (entry->pending) entry->message = std::exchange(entry->pending, nullptr)->Take();
   return true;
 }
 
@@ -135,6 +153,7 @@ void LoopQueue::Finish() {
   }
   for (Entry& entry : dropped) {
     if (entry.sync) held.push_back(std::move(entry.sync));
+    if (entry.pending) entry.pending->Take();
   }
   // An ended looper has nothing left to do; the round just goes on without it.
   for (const auto& round : held) round->Answer(this, false, posted);

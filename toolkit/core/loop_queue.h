@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/message.h"
+#include "core/pending_message.h"
 #include "core/ports.h"
 #include "core/status.h"
 
@@ -29,13 +30,24 @@ class LoopQueue {
     std::shared_ptr<SyncRound> sync;
     // Set (non-zero) for the tick of a looper timer: its serial number (core/looper_timers.h).
     int64_t timer = 0;
+    // Set for a pending message until Pop takes its content into `message`.
+    std::shared_ptr<PendingMessage> pending = nullptr;
   };
+
+  LoopQueue() = default;
+  // Releases the pending messages still queued (a loop that never ran), so that their senders
+  // queue their next changes afresh.
+  ~LoopQueue();
+  LoopQueue(const LoopQueue&) = delete;
+  LoopQueue& operator=(const LoopQueue&) = delete;
 
   // Appends a message; ERR_GONE once the queue is closed.
   status_t Post(Message&& message);
   // Appends the tick of the timer with this serial number (not 0). Only the toolkit's timers post
   // ticks, so no message from outside can pass for one. ERR_GONE once the queue is closed.
   status_t PostTimer(int64_t serial);
+  // Appends a message whose content Pop takes; ERR_GONE once the queue is closed.
+  status_t PostPending(const std::shared_ptr<PendingMessage>& message);
   // Appends a sync request; false when the loop is not running.
   bool PostSync(const std::shared_ptr<SyncRound>& round);
 
@@ -93,6 +105,10 @@ class LoopQueueSink : public PortSink {
  public:
   explicit LoopQueueSink(std::shared_ptr<LoopQueue> queue) : m_queue(std::move(queue)) {}
   void Deliver(Message&& message) override { m_queue->Post(std::move(message)); }
+  void DeliverPending(const std::shared_ptr<PendingMessage>& message) override {
+    // A closed queue never takes it: the sender's next change queues afresh.
+    if (m_queue->PostPending(message) != OK) message->Take();
+  }
 
  private:
   std::shared_ptr<LoopQueue> m_queue;

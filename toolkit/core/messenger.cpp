@@ -40,4 +40,15 @@ status_t Messenger::SendMessage(const Message* message, Message* reply) const {
   return ports::Send(port, std::move(copy));
 }
 
+status_t Messenger::SendPending(const std::shared_ptr<PendingMessage>& message) const {
+  if (message == nullptr) return ERR_INVALID;
+  int port = m_port;
+  if (m_token != -1) {
+    port = HandlerTable::Get().LooperPort(m_token);
+    if (port == -1) return ERR_NOT_FOUND;
+  }
+  message->SetTargetToken(m_token);
+  return ports::SendPending(port, message);
+}
+
 }  // namespace os

@@ -4,7 +4,10 @@
 // fails with an error code and harms nothing.
 #pragma once
 
+#include <memory>
+
 #include "core/message.h"
+#include "core/pending_message.h"
 #include "core/status.h"
 
 namespace os {
@@ -34,6 +37,9 @@ class Messenger {
   // gives ERR_INVALID.
   status_t SendMessage(int code, Message* reply = nullptr) const;
   status_t SendMessage(const Message* message, Message* reply = nullptr) const;
+  // Sends a message whose content is taken only when it is delivered (core/pending_message.h);
+  // one that waits in a queue already is not sent again. Its routing is set here.
+  status_t SendPending(const std::shared_ptr<PendingMessage>& message) const;
 
   bool operator==(const Messenger& o) const { return m_port == o.m_port && m_token == o.m_token; }
 

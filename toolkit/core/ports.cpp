@@ -69,17 +69,29 @@ bool Exists(int port) {
   return t.open.count(port) != 0;
 }
 
+namespace {
+
+std::shared_ptr<PortSink> SinkOf(int port) {
+  Table& t = GetTable();
+  std::lock_guard lock(t.mutex);
+  auto it = t.open.find(port);
+  return it == t.open.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
 status_t Send(int port, Message message) {
-  std::shared_ptr<PortSink> sink;
-  {
-    Table& t = GetTable();
-    std::lock_guard lock(t.mutex);
-    auto it = t.open.find(port);
-    if (it == t.open.end()) return ERR_NOT_FOUND;
-    sink = it->second;
-  }
+  std::shared_ptr<PortSink> sink = SinkOf(port);
+  if (!sink) return ERR_NOT_FOUND;
   // Delivered outside the lock so that a sink may itself send or open ports.
   sink->Deliver(std::move(message));
+  return OK;
+}
+
+status_t SendPending(int port, const std::shared_ptr<PendingMessage>& message) {
+  std::shared_ptr<PortSink> sink = SinkOf(port);
+  if (!sink) return ERR_NOT_FOUND;
+  if (message->MarkQueued()) sink->DeliverPending(message);
   return OK;
 }
 

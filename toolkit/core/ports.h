@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/message.h"
+#include "core/pending_message.h"
 #include "core/status.h"
 
 namespace os {
@@ -18,6 +19,11 @@ class PortSink {
   virtual ~PortSink() = default;
   // Called on the sender's thread; must not block for long.
   virtual void Deliver(Message&& message) = 0;
+  // A message whose content is taken when it is delivered (core/pending_message.h). A sink that
+  // delivers at once (anything but a looper's queue) takes it now.
+  virtual void DeliverPending(const std::shared_ptr<PendingMessage>& message) {
+    Deliver(message->Take());
+  }
 };
 
 namespace ports {
@@ -37,6 +43,8 @@ bool Exists(int port);
 // Delivers a message to a port (the sink runs on the calling thread, outside the table's lock);
 // ERR_NOT_FOUND when no such port is open.
 status_t Send(int port, Message message);
+// Delivers a pending message (queued once: one that waits already is not queued again).
+status_t SendPending(int port, const std::shared_ptr<PendingMessage>& message);
 
 }  // namespace ports
 }  // namespace os

@@ -41,6 +41,32 @@ int Publish(const String& name, const Message& notification) {
   return reached;
 }
 
+int PublishMerged(const String& name, const Message& notification, MergeSlots& slots,
+                  const std::function<void(Message&, const Message&)>& merge) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  int reached = 0;
+  for (const Monitor& m : b.monitors) {
+    if (!(m.name == name)) continue;
+    std::shared_ptr<PendingMessage>& waiting = slots.m_waiting[m.id];
+    const bool merged = waiting && waiting->Refresh([&](Message& queued) {
+      const int token = queued.GetTargetToken();
+      merge(queued, notification);
+      queued.SetCode(m.code);
+      queued.SetTargetToken(token);
+    });
+    if (merged) {
+      ++reached;
+      continue;
+    }
+    Message copy(notification);
+    copy.SetCode(m.code);
+    waiting = std::make_shared<PendingMessage>(std::move(copy));
+    if (m.target.SendPending(waiting) == OK) ++reached;
+  }
+  return reached;
+}
+
 int AddMonitor(const String& name, const Messenger& target, int code) {
   Broker& b = broker();
   std::lock_guard lock(b.mutex);

@@ -10,14 +10,37 @@
 // has returned its monitor receives nothing more.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
 #include "core/message.h"
 #include "core/messenger.h"
 #include "core/os_string.h"
+#include "core/pending_message.h"
 
 namespace os::remote_events {
 
 // Sends a copy of `notification` to every monitor of `name`; returns how many monitors it reached.
 int Publish(const String& name, const Message& notification);
+
+// The notifications of one source (one window of a registry) that may still be merged: for each
+// monitor, the one that waits in its queue, if any. Owned by the source; used under the broker's
+// lock only.
+class MergeSlots {
+ private:
+  friend int PublishMerged(const String&, const Message&, MergeSlots&,
+                           const std::function<void(Message&, const Message&)>&);
+  std::unordered_map<int, std::shared_ptr<PendingMessage>> m_waiting;  // by monitor id
+};
+
+// Like Publish, for a source whose state may change faster than its monitors read: where the
+// source's previous notification still waits in a monitor's queue, `merge(waiting, newer)` brings
+// that one up to date instead of queueing another. So a source costs each monitor at most one
+// queued notification at a time, however fast it changes, and the monitor reads its latest state.
+// Counts merged deliveries as reached.
+int PublishMerged(const String& name, const Message& notification, MergeSlots& slots,
+                  const std::function<void(Message&, const Message&)>& merge);
 
 // Adds a monitor and returns its id (positive, never reused). Used by os::Event.
 int AddMonitor(const String& name, const Messenger& target, int code);

@@ -39,4 +39,29 @@ Message MakeUnregisteredNotification(const String& id) {
   return m;
 }
 
+void MergeNotifications(Message& waiting, const Message& newer) {
+  Message merged(newer);
+  bool flag = false;
+  if (waiting.FindBool(WINDOW_FIELD_REGISTERED, &flag) == OK &&
+      merged.FindBool(WINDOW_FIELD_REGISTERED, &flag) != OK) {
+    merged.AddBool(WINDOW_FIELD_REGISTERED, true);
+  }
+  int64_t handle = 0;
+  if (waiting.FindInt64(WINDOW_FIELD_ICON_HANDLE, &handle) == OK &&
+      merged.FindInt64(WINDOW_FIELD_ICON_HANDLE, &handle) != OK) {
+    merged.AddInt64(WINDOW_FIELD_ICON_HANDLE, handle);
+  }
+  bool before = false;
+  bool now = false;
+  waiting.FindBool(WINDOW_FIELD_ICON_CHANGED, &before);
+  merged.FindBool(WINDOW_FIELD_ICON_CHANGED, &now);
+  if (before && !now) {
+    merged.RemoveName(WINDOW_FIELD_ICON_CHANGED);
+    merged.AddBool(WINDOW_FIELD_ICON_CHANGED, true);
+  }
+  merged.SetCode(waiting.GetCode());
+  merged.SetTargetToken(waiting.GetTargetToken());
+  waiting = std::move(merged);
+}
+
 }  // namespace os

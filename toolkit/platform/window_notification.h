@@ -69,4 +69,11 @@ Message MakeRegisteredNotification(const RegistryEntry& window);
 Message MakeUpdatedNotification(const RegistryEntry& window, bool iconChanged);
 Message MakeUnregisteredNotification(const String& id);
 
+// Brings a registration or update that still waits for its receiver up to date with a newer
+// update of the same window, so that one notification says what both would have said: the newer
+// one's fields, a registration staying a registration, the icon handle of the waiting one kept
+// when the newer carries none (its icon is unchanged since), and "icon_changed" when either had
+// it. For remote_events::PublishMerged; an unregistration is never merged.
+void MergeNotifications(Message& waiting, const Message& newer);
+
 }  // namespace os

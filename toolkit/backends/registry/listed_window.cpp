@@ -36,8 +36,10 @@ bool shows_differently(const RegistryEntry& entry, const WindowView& view) {
          view.urgent != entry.urgent;
 }
 
-int publish(const Message& notification) {
-  return remote_events::Publish(WINDOW_REGISTRY_EVENT, notification);
+// Registrations and updates merge into the one that still waits, if any.
+int publish_merged(const Message& notification, remote_events::MergeSlots& slots) {
+  return remote_events::PublishMerged(WINDOW_REGISTRY_EVENT, notification, slots,
+                                      MergeNotifications);
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ bool ListedWindow::TakeIcon(const std::shared_ptr<const Icon>& icon) {
 }
 
 void ListedWindow::Register() {
-  m_heard = publish(MakeRegisteredNotification(m_entry)) > 0;
+  m_heard = publish_merged(MakeRegisteredNotification(m_entry), m_waiting) > 0;
 }
 
 void ListedWindow::Show(const WindowView& view) {
@@ -78,7 +80,7 @@ void ListedWindow::Show(const WindowView& view) {
   // The handle goes out only with a new icon: a receiver imports the icon whenever it is there.
   RegistryEntry update = m_entry;
   if (!iconChanged) update.iconHandle = -1;
-  publish(MakeUpdatedNotification(update, iconChanged));
+  publish_merged(MakeUpdatedNotification(update, iconChanged), m_waiting);
 }
 
 void ListedWindow::Reannounce() {
@@ -86,7 +88,9 @@ void ListedWindow::Reannounce() {
 }
 
 void ListedWindow::Unregister() {
-  if (m_heard) publish(MakeUnregisteredNotification(m_entry.id));
+  // Queued behind whatever waits, which thus still arrives first.
+  if (m_heard)
+    remote_events::Publish(WINDOW_REGISTRY_EVENT, MakeUnregisteredNotification(m_entry.id));
   m_heard = false;
 }
 

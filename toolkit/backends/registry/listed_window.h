@@ -10,6 +10,14 @@
 // Reannounce registers the window again, with what it shows by then, and no update or
 // unregistration goes out about it before, since a receiver would not know the window.
 //
+// Never behind a storm: registrations and updates go out merged (remote_events::PublishMerged):
+// while one still waits in a receiver's queue, a change only brings that one up to date. However
+// fast the window changes, it costs each receiver at most one queued notification at a time (and
+// its unregistration), so a receiver's queue and memory stay bounded by the number of windows,
+// not by the rate of changes, and the last state always arrives. A receiver that handles each
+// notification in bounded time thus reaches whatever else is queued (a click, a new window)
+// behind at most one notification per window.
+//
 // Threads: not thread-safe; a backend calls it from the one thread that follows its windows.
 #pragma once
 
@@ -19,6 +27,7 @@
 
 #include "backends/registry/shared_icon.h"
 #include "backends/registry/window_icon.h"
+#include "platform/remote_events.h"
 #include "platform/window_notification.h"
 
 namespace os::registry {
@@ -62,6 +71,7 @@ class ListedWindow {
   std::shared_ptr<const Icon> m_iconShown;
   std::unique_ptr<SharedIcon> m_bitmap;
   bool m_heard = false;
+  remote_events::MergeSlots m_waiting;
 };
 
 }  // namespace os::registry
