@@ -13,57 +13,11 @@
 #include "platform/window_notification.h"
 #include "tests/windowlist/notification.h"
 #include "tests/windowlist/row_probe.h"
+#include "tests/windowlist/strip_window.h"
 #include "tests/windowlist/test_desktop.h"
 #include "windowlist/window_view.h"
 
 namespace {
-
-constexpr int MSG_WINDOW_EVENT = 1;
-
-// Stands in for the dock window: a strip whose only view is the window list, fed with the
-// registry's notifications and rebuilt on every desktop switch.
-class StripWindow : public os::Window {
- public:
-  StripWindow()
-      : os::Window(os::Rect(0, 737, 1023, 767), "strip", "Strip", os::WND_DOCK, os::ALL_DESKTOPS) {
-    pcView = new WindowView();
-    AddChild(pcView, false);
-    pcView->SetFrame(os::Rect(0, 0, 1023, 30));
-    cEvent.SetToRemote("os/Window/", -1);
-    cEvent.SetMonitorEnabled(true, this, MSG_WINDOW_EVENT);
-  }
-  ~StripWindow() override { Terminate(); }
-
-  void HandleMessage(os::Message* pcMessage) override {
-    if (pcMessage->GetCode() == MSG_WINDOW_EVENT) {
-      pcView->UpdateWindowView(pcMessage);
-    } else {
-      os::Window::HandleMessage(pcMessage);
-    }
-  }
-  void DesktopActivated(int nDesktop, bool /*bActive*/) override {
-    SetTestDesktop(nDesktop);
-    pcView->UpdateWindowView();
-  }
-
-  WindowView* pcView;
-  os::Event cEvent;
-};
-
-os::RegistryEntry Client(const char* pzId, const char* pzTitle, int nPort, int64_t nMask) {
-  os::RegistryEntry cEntry;
-  cEntry.id = pzId;
-  cEntry.title = pzTitle;
-  cEntry.target = nPort;
-  cEntry.desktopMask = nMask;
-  return cEntry;
-}
-
-// The middle of a row button, on the screen.
-os::Point ScreenMiddle(const WindowButton* pcButton) {
-  const os::Rect cBounds = pcButton->GetBounds();
-  return pcButton->ConvertToScreen(os::Point(cBounds.right / 2, cBounds.bottom / 2));
-}
 
 class DockTest : public testing::Test {
  protected:

@@ -8,8 +8,18 @@
 #include "gui/layout_spacer.h"
 
 os::LayoutView* RowView(const WindowView& cView) {
-  if (cView.GetChildren().size() != 1) return nullptr;
-  return dynamic_cast<os::LayoutView*>(cView.GetChildren().front());
+  // Besides the row's layout view, the window list view holds only hidden buttons that keep an
+  // open menu.
+  os::LayoutView* pcRowView = nullptr;
+  for (os::View* pcChild : cView.GetChildren()) {
+    if (auto* pcLayout = dynamic_cast<os::LayoutView*>(pcChild)) {
+      if (pcRowView != nullptr) return nullptr;
+      pcRowView = pcLayout;
+    } else if (dynamic_cast<WindowButton*>(pcChild) == nullptr || pcChild->IsVisible()) {
+      return nullptr;
+    }
+  }
+  return pcRowView;
 }
 
 std::vector<WindowButton*> RowButtons(const WindowView& cView) {

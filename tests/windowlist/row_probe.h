@@ -8,7 +8,8 @@
 #include "gui/layout_view.h"
 #include "windowlist/window_view.h"
 
-// The inner layout view that holds the row.
+// The inner layout view that holds the row; null when the window list view holds anything but it
+// and hidden window buttons (those that keep a menu open).
 os::LayoutView* RowView(const WindowView& cView);
 
 // The row's root node children in order: null for a spacer, the button otherwise. Fails the

@@ -1,0 +1,266 @@
+// Deferred rebuilds of the row in a running dock: a burst of notifications costs one rebuild and
+// leaves the row that one-by-one handling would; a click queued between notifications reaches the
+// window whose button was drawn; an open menu outlives rebuilds and closes with its window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/driver.h"
+#include "backends/headless/port_recorder.h"
+#include "buttons/window_menu.h"
+#include "gui/menu.h"
+#include "tests/windowlist/notification.h"
+#include "tests/windowlist/row_probe.h"
+#include "tests/windowlist/strip_window.h"
+#include "tests/windowlist/test_desktop.h"
+#include "windowlist/window_view.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 5000;
+
+// Handlers made since `nToken` was handed out: every window button (master or duplicate) is one,
+// and nothing else the window list handles makes any, so this counts the buttons made.
+int HandlersSince(int nToken) {
+  const os::Handler cProbe("probe");
+  return cProbe.GetToken() - nToken - 1;
+}
+int NextToken() {
+  const os::Handler cProbe("probe");
+  return cProbe.GetToken();
+}
+
+// The row that handling `cNotes` one by one, each with its rebuild, leaves.
+std::string OneByOne(const std::vector<Note>& cBefore, const std::vector<Note>& cNotes) {
+  WindowView cView;  // outside a loop: every change rebuilds at once
+  for (const std::vector<Note>* pcNotes : {&cBefore, &cNotes}) {
+    for (const Note& cNote : *pcNotes) {
+      os::Message cCopy(cNote);
+      cView.UpdateWindowView(&cCopy);
+    }
+  }
+  return DescribeRow(cView);
+}
+
+Note Reg(const char* pzId, int64_t nMask = 1) {
+  return Note().Registered().Id(pzId).Title(pzId).Target(900).Mask(nMask);
+}
+Note Upd(const char* pzId, const char* pzTitle, int64_t nMask = 1) {
+  return Note().Id(pzId).Title(pzTitle).Mask(nMask);
+}
+Note Unreg(const char* pzId) {
+  return Note().Unregistered().Id(pzId);
+}
+
+struct BurstCase {
+  const char* pzName;
+  std::vector<Note> cBefore;  // handled, and shown, before the burst
+  std::vector<Note> cBurst;
+  int nRegistrations;  // in the burst
+  const char* pzRow;   // once the burst is handled
+  friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.pzName; }
+};
+
+class CoalescingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetTestDesktop(0);
+    cDriver.Install();
+    pcStrip = std::make_unique<StripWindow>();
+    pcStrip->Show(true);
+    cDriver.Sync();
+  }
+  void TearDown() override { pcStrip.reset(); }
+  void Publish(const std::vector<Note>& cNotes) {
+    for (const Note& cNote : cNotes) cDriver.PublishRaw(cNote);
+  }
+  std::string Row() const { return DescribeRow(*pcStrip->pcView); }
+
+  os::headless::Driver cDriver;
+  std::unique_ptr<StripWindow> pcStrip;
+};
+
+class BurstTest : public CoalescingTest, public testing::WithParamInterface<BurstCase> {};
+
+TEST_P(BurstTest, CostsOneRebuildAndLeavesTheRowOfOneByOneHandling) {
+  const BurstCase& c = GetParam();
+  Publish(c.cBefore);
+  cDriver.Sync();
+  pcStrip->Hold();
+  const int nToken = NextToken();
+  Publish(c.cBurst);
+  pcStrip->Release();
+  cDriver.Sync();
+  // The masters registered in the burst and one duplicate per button of the one new row.
+  const int nMade = HandlersSince(nToken);
+  const int nButtons = int(RowButtons(*pcStrip->pcView).size() / 2);
+  EXPECT_EQ(nMade, c.nRegistrations + nButtons);
+  const std::string cRow = Row();
+  EXPECT_EQ(cRow, c.pzRow);
+  EXPECT_EQ(cRow, OneByOne(c.cBefore, c.cBurst));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, BurstTest,
+    testing::Values(
+        BurstCase{"registrations", {}, {Reg("a"), Reg("b"), Reg("c")}, 3, "_ a:a _ b:b _ c:c"},
+        BurstCase{"retitles",
+                  {Reg("a"), Reg("b")},
+                  {Upd("a", "1"), Upd("b", "x"), Upd("a", "2"), Upd("a", "3")},
+                  0,
+                  "_ a:3 _ b:x"},
+        BurstCase{"mixed",
+                  {Reg("a"), Reg("b"), Reg("c")},
+                  {Upd("b", "B"), Unreg("a"), Reg("d"), Upd("d", "D", 2), Reg("e"), Upd("c", "C")},
+                  2,
+                  "_ b:B _ c:C _ e:e"},
+        BurstCase{"duplicate_ids",
+                  {Reg("a")},
+                  {Reg("a"), Upd("a", "first"), Reg("b"), Unreg("a"), Upd("a", "second")},
+                  2,
+                  "_ a:second _ b:b"},
+        BurstCase{"come_and_go", {Reg("a")}, {Reg("x"), Upd("x", "X"), Unreg("x")}, 1, "_ a:a"},
+        BurstCase{"everything_leaves",
+                  {Reg("a"), Reg("b"), Reg("c")},
+                  {Unreg("b"), Unreg("a"), Unreg("c")},
+                  0,
+                  ""}),
+    [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
+
+TEST_F(CoalescingTest, AClickBetweenTwoNotificationsReachesTheWindowWhoseButtonWasDrawn) {
+  os::headless::PortRecorder cA, cB, cC;
+  ASSERT_EQ(cDriver.RegisterWindow(Client("a", "A", cA.Port(), 1)), os::OK);
+  ASSERT_EQ(cDriver.RegisterWindow(Client("b", "B", cB.Port(), 1)), os::OK);
+  cDriver.Sync();
+  const std::vector<WindowButton*> cDrawn = RowButtons(*pcStrip->pcView);
+  ASSERT_EQ(cDrawn.size(), 4u);
+  const os::Point cOnB = ScreenMiddle(cDrawn[3]);
+  const os::Point cOnA = ScreenMiddle(cDrawn[1]);
+
+  // A leaves and C comes, which moves the buttons; the clicks on B and on A, queued between the
+  // two, meet the row that was on the screen when they were made.
+  pcStrip->Hold();
+  ASSERT_EQ(cDriver.UnregisterWindow("a"), os::OK);
+  cDriver.Click(cOnB);
+  cDriver.Click(cOnA);
+  ASSERT_EQ(cDriver.RegisterWindow(Client("c", "C", cC.Port(), 1)), os::OK);
+  pcStrip->Release();
+  ASSERT_TRUE(cB.WaitFor(1, kTimeoutMs));
+  cDriver.Sync();
+  EXPECT_EQ(cB.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+  EXPECT_EQ(cA.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+  EXPECT_TRUE(cC.Codes().empty());
+  EXPECT_EQ(Row(), "_ b:B _ c:C");
+}
+
+// What happens to the row while a menu is open, in a case of OpenMenuTest.
+enum class Change { kRetitle, kArrival, kDeparture, kDesktopSwitch };
+struct MenuCase {
+  const char* pzName;
+  Change eChange;
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.pzName; }
+};
+
+class OpenMenuTest : public CoalescingTest, public testing::WithParamInterface<MenuCase> {
+ protected:
+  // Registers "a" and "b", opens b's menu with a right press and release at its button and
+  // returns the popup.
+  os::NativeWindowId OpenMenuOfB() {
+    EXPECT_EQ(cDriver.RegisterWindow(Client("a", "A", cA.Port(), 1)), os::OK);
+    EXPECT_EQ(cDriver.RegisterWindow(Client("b", "B", cB.Port(), 1)), os::OK);
+    cDriver.Sync();
+    const std::vector<WindowButton*> cRow = RowButtons(*pcStrip->pcView);
+    EXPECT_EQ(cRow.size(), 4u);
+    if (cRow.size() != 4u) return 0;
+    cDriver.Press(ScreenMiddle(cRow[3]), os::MOUSE_BUTTON_RIGHT);
+    cDriver.Release(ScreenMiddle(cRow[3]), os::MOUSE_BUTTON_RIGHT);
+    cDriver.Sync();
+    pcMenu = cRow[3]->GetMenu();
+    return cDriver.FindWindow(WINDOW_MENU_NAME);
+  }
+  // The screen point at the centre of an item of the open menu.
+  os::Point OnItem(os::NativeWindowId nPopup, int nIndex) const {
+    const os::Rect cItem = pcMenu->GetItemFrame(nIndex);
+    return cDriver.Frame(nPopup).LeftTop() + os::Point(float(int(cItem.left + cItem.right) / 2),
+                                                       float(int(cItem.top + cItem.bottom) / 2));
+  }
+
+  os::headless::PortRecorder cA, cB, cC;
+  const os::Menu* pcMenu = nullptr;
+};
+
+TEST_P(OpenMenuTest, SurvivesTheRebuildAndItsChoiceStillGoesToItsWindow) {
+  const os::NativeWindowId nPopup = OpenMenuOfB();
+  ASSERT_NE(nPopup, 0u);
+  switch (GetParam().eChange) {
+    case Change::kRetitle:
+      ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B, retitled", cB.Port(), 1)), os::OK);
+      break;
+    case Change::kArrival:
+      ASSERT_EQ(cDriver.RegisterWindow(Client("c", "C", cC.Port(), 1)), os::OK);
+      break;
+    case Change::kDeparture:
+      ASSERT_EQ(cDriver.UnregisterWindow("a"), os::OK);
+      break;
+    case Change::kDesktopSwitch:
+      cDriver.SwitchDesktop(1);
+      break;
+  }
+  cDriver.Sync();
+  EXPECT_TRUE(cDriver.IsVisible(nPopup));
+  EXPECT_EQ(cDriver.FindWindow(WINDOW_MENU_NAME), nPopup);
+  // The row is the new one, and the button that keeps the menu is no part of it.
+  for (WindowButton* pcButton : RowButtons(*pcStrip->pcView)) {
+    if (pcButton != nullptr) {
+      EXPECT_EQ(pcButton->GetMenu(), nullptr);
+    }
+  }
+  cDriver.Click(OnItem(nPopup, 3));  // "Close"
+  ASSERT_TRUE(cB.WaitFor(1, kTimeoutMs));
+  EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
+  cDriver.Sync();
+  EXPECT_EQ(cB.Codes(), std::vector<int>{os::WINDOW_REQUEST_CLOSE});
+  EXPECT_TRUE(cA.Codes().empty());
+  EXPECT_TRUE(cC.Codes().empty());
+
+  // Once the menu has closed, the next rebuild lets the button that kept it go.
+  ASSERT_EQ(cDriver.RegisterWindow(Client("d", "D", 9999, 1)), os::OK);
+  cDriver.Sync();
+  EXPECT_EQ(pcStrip->pcView->GetChildren().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OpenMenuTest,
+                         testing::Values(MenuCase{"retitle", Change::kRetitle},
+                                         MenuCase{"arrival", Change::kArrival},
+                                         MenuCase{"departure", Change::kDeparture},
+                                         MenuCase{"desktop_switch", Change::kDesktopSwitch}),
+                         [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
+
+TEST_F(OpenMenuTest, ClosesWhenItsWindowGoes) {
+  for (bool bRebuiltFirst : {false, true}) {
+    SCOPED_TRACE(bRebuiltFirst ? "after a rebuild" : "from the row");
+    cDriver.Install();
+    pcStrip = std::make_unique<StripWindow>();
+    pcStrip->Show(true);
+    cDriver.Sync();
+    const os::NativeWindowId nPopup = OpenMenuOfB();
+    ASSERT_NE(nPopup, 0u);
+    if (bRebuiltFirst) {
+      ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B2", cB.Port(), 1)), os::OK);
+      cDriver.Sync();
+      ASSERT_TRUE(cDriver.IsVisible(nPopup));
+    }
+    ASSERT_EQ(cDriver.UnregisterWindow("b"), os::OK);
+    EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
+    cDriver.Sync();
+    EXPECT_EQ(cDriver.FindWindow(WINDOW_MENU_NAME), 0u);
+    EXPECT_EQ(Row(), "_ a:A");
+    EXPECT_TRUE(cB.Codes().empty());
+    pcStrip.reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// A stand-in for the dock window in the window list's tests: a strip at the bottom of the headless
+// screen whose only view is the window list, fed with the registry's notifications and rebuilt on
+// every desktop switch. Its loop can be held, so that a test queues a burst before any of it is
+// handled.
+#pragma once
+
+#include <chrono>
+#include <future>
+
+#include "gui/window.h"
+#include "platform/event.h"
+#include "platform/window_notification.h"
+#include "windowlist/window_view.h"
+
+class StripWindow : public os::Window {
+ public:
+  StripWindow();
+  ~StripWindow() override;
+
+  void HandleMessage(os::Message* pcMessage) override;
+  void DesktopActivated(int nDesktop, bool bActive) override;
+
+  // Returns once the strip's loop waits; everything posted until Release queues up behind.
+  void Hold();
+  void Release();
+
+  WindowView* pcView;
+  os::Event cEvent;
+
+ private:
+  std::promise<void> m_cHeld;
+  std::promise<void> m_cRelease;
+};
+
+// A registry entry with the fields the tests set.
+os::RegistryEntry Client(const char* pzId, const char* pzTitle, int nPort, int64_t nMask);
+
+// The middle of a row button, on the screen.
+os::Point ScreenMiddle(const os::View* pcButton);
