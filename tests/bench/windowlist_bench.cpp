@@ -1,63 +1,85 @@
-// The window list's hot paths with 10, 100 and 1000 listed windows: one registry notification's
-// full handling (row rebuild included) and a desktop switch's rebuild.
+// The window list in a running strip on the headless display, with 10 to 10 000 listed windows:
+// a burst of notifications (one update of every window) handled with its one rebuild, layout and
+// paint; a desktop switch's rebuild; and all windows arriving and then leaving.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/headless/driver.h"
 #include "images/bitmap.h"
 #include "tests/windowlist/notification.h"
+#include "tests/windowlist/strip_window.h"
 #include "tests/windowlist/test_desktop.h"
-#include "windowlist/window_view.h"
 
 namespace {
 
-// A window list of `nWindows` windows with 24 x 24 icons, all on desktops 0 and 1.
+// The headless display with a shown strip and `nWindows` windows with 24 x 24 icons, all on
+// desktops 0 and 1.
 class ListedWindows {
  public:
-  explicit ListedWindows(int nWindows) : m_cIcon(24, 24, os::CS_RGBA32, os::BITMAP_SHARED) {
-    auto* pnPixels = reinterpret_cast<uint32_t*>(m_cIcon.LockRaster());
-    for (int i = 0; i < 24 * 24; ++i) pnPixels[i] = 0xFF000000u | uint32_t(i * 2731);
+  explicit ListedWindows(int nWindows) {
     SetTestDesktop(0);
-    for (int i = 0; i < nWindows; ++i) {
-      const std::string cID = "window-" + std::to_string(i);
-      os::Message cNote(Note()
-                            .Registered()
-                            .Id(cID.c_str())
-                            .Title(cID.c_str())
-                            .Target(1000 + i)
-                            .Mask(0b11)
-                            .Icon(IconHandle()));
-      cView.UpdateWindowView(&cNote);
-    }
+    m_cDriver.Install();
+    m_nIcon = m_cDriver.MakeIcon(24, 24, os::Color32_s(20, 120, 220));
+    m_pcStrip = std::make_unique<StripWindow>();
+    m_pcStrip->Show(true);
+    for (int i = 0; i < nWindows; ++i) m_cIDs.push_back("window-" + std::to_string(i));
+    Arrive();
   }
-  int IconHandle() const { return m_cIcon.GetHandle(); }
+  ~ListedWindows() { m_pcStrip.reset(); }
 
-  WindowView cView;
+  void Arrive() {
+    for (size_t i = 0; i < m_cIDs.size(); ++i) {
+      m_cDriver.PublishRaw(Note()
+                               .Registered()
+                               .Id(m_cIDs[i].c_str())
+                               .Title(m_cIDs[i].c_str())
+                               .Target(int64_t(1000 + i))
+                               .Mask(0b11)
+                               .Icon(m_nIcon));
+    }
+    m_cDriver.Sync();
+  }
+  void Leave() {
+    for (const std::string& cID : m_cIDs)
+      m_cDriver.PublishRaw(Note().Unregistered().Id(cID.c_str()));
+    m_cDriver.Sync();
+  }
+  // Every window gets a new title and minimized state, as a registry sends them.
+  void RetitleAll(bool bMinimized) {
+    for (const std::string& cID : m_cIDs) {
+      m_cDriver.PublishRaw(Note()
+                               .Id(cID.c_str())
+                               .Title(bMinimized ? "minimized" : "shown")
+                               .Mask(0b11)
+                               .Minimized(bMinimized)
+                               .IconChanged(false));
+    }
+    m_cDriver.Sync();
+  }
+  void SwitchTo(int nDesktop) {
+    m_cDriver.SwitchDesktop(nDesktop);
+    m_cDriver.Sync();
+  }
 
  private:
-  os::Bitmap m_cIcon;
+  os::headless::Driver m_cDriver;
+  int m_nIcon = -1;
+  std::unique_ptr<StripWindow> m_pcStrip;
+  std::vector<std::string> m_cIDs;
 };
 
-// An update of the last listed window (the longest lookup) with every field a registry sends.
-void BM_Notification(benchmark::State& cState) {
-  const int nWindows = int(cState.range(0));
-  ListedWindows cList(nWindows);
-  const std::string cID = "window-" + std::to_string(nWindows - 1);
+void BM_BurstOfUpdates(benchmark::State& cState) {
+  ListedWindows cList(int(cState.range(0)));
   bool bMinimized = false;
   for (auto _ : cState) {
     bMinimized = !bMinimized;
-    os::Message cNote(Note()
-                          .Id(cID.c_str())
-                          .Title(bMinimized ? "minimized" : "shown")
-                          .Mask(0b11)
-                          .Minimized(bMinimized)
-                          .Icon(cList.IconHandle())
-                          .IconChanged(true));
-    cList.cView.UpdateWindowView(&cNote);
+    cList.RetitleAll(bMinimized);
   }
-  cState.SetItemsProcessed(cState.iterations());
+  cState.SetItemsProcessed(cState.iterations() * cState.range(0));
 }
 
 void BM_DesktopSwitch(benchmark::State& cState) {
@@ -65,14 +87,39 @@ void BM_DesktopSwitch(benchmark::State& cState) {
   int nDesktop = 0;
   for (auto _ : cState) {
     nDesktop ^= 1;
-    SetTestDesktop(nDesktop);
-    cList.cView.UpdateWindowView();
+    cList.SwitchTo(nDesktop);
   }
   cState.SetItemsProcessed(cState.iterations());
 }
 
-BENCHMARK(BM_Notification)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DesktopSwitch)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// n registrations and then n unregistrations, each as a burst.
+void BM_ArrivalAndTeardown(benchmark::State& cState) {
+  ListedWindows cList(int(cState.range(0)));
+  for (auto _ : cState) {
+    cList.Leave();
+    cList.Arrive();
+  }
+  cState.SetItemsProcessed(cState.iterations() * 2 * cState.range(0));
+}
+
+BENCHMARK(BM_BurstOfUpdates)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_DesktopSwitch)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_ArrivalAndTeardown)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

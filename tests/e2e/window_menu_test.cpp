@@ -1,0 +1,118 @@
+// A window button's menu end to end, under openbox with a real xterm, driven through XTEST: the
+// press that opens the menu and a tremble of its release choose nothing, Escape closes the menu,
+// and "Close" chosen with a click closes the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "tarvo_session.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr int DOCK_HEIGHT = 31;
+constexpr uint32_t XK_ESCAPE = 0xff1b;
+constexpr int RIGHT = 3, LEFT = 1;
+// The menu's raised frame, and a row well inside its last item, "Close".
+constexpr int MENU_BORDER = 2;
+constexpr int INTO_LAST_ITEM = MENU_BORDER + 4;
+
+bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {
+  return items && std::find(items->begin(), items->end(), item) != items->end();
+}
+
+class WindowMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      session = std::make_unique<TarvoSession>();
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+    ChildOptions child;
+    child.argv = {"xterm", "-T", "menu xterm"};
+    child.env = {"DISPLAY=" + session->Server().Name()};
+    xterm = std::make_unique<ChildProcess>(child);
+    window = x().WaitForClass("xterm");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    ASSERT_TRUE(WaitListed(true));
+    ASSERT_TRUE(session->Sync());
+  }
+  XClient& x() { return session->X(); }
+  bool WaitListed(bool listed) {
+    x().SelectInput(x().Root(),
+                    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    return x().WaitUntil(
+        [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window) == listed; });
+  }
+  // The dock's menu popup while it is on the screen, else none.
+  xcb_window_t Menu() {
+    auto tree = xcb_query_tree_reply(x().get(), xcb_query_tree(x().get(), x().Root()), nullptr);
+    if (tree == nullptr) return XCB_WINDOW_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    xcb_window_t found = XCB_WINDOW_NONE;
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+      if (x().PropertyBytes(children[i], "_NET_WM_NAME") == "windowmenu" &&
+          x().IsViewable(children[i])) {
+        found = children[i];
+      }
+    }
+    free(tree);
+    return found;
+  }
+  bool WaitMenu(bool shown) {
+    return x().WaitUntil([&] { return (Menu() != XCB_WINDOW_NONE) == shown; });
+  }
+  // The press point on the window's button: the middle of the strip, where a single button lies.
+  int PressX() { return x().ScreenWidth() / 2; }
+  int PressY() { return x().ScreenHeight() - DOCK_HEIGHT / 2; }
+
+  std::unique_ptr<TarvoSession> session;
+  std::unique_ptr<ChildProcess> xterm;
+  xcb_window_t window = XCB_WINDOW_NONE;
+};
+
+TEST_F(WindowMenuTest, ATrembleOfTheOpeningPressChoosesNothingAndEscapeCloses) {
+  ASSERT_TRUE(session);
+  x().MovePointer(PressX(), PressY());
+  x().Button(RIGHT, true);
+  ASSERT_TRUE(WaitMenu(true));
+  const xcb_window_t menu = Menu();
+  const std::optional<Geometry> frame = x().RootGeometry(menu);
+  ASSERT_TRUE(frame);
+  // Opened above the strip's press, clear of it.
+  EXPECT_LT(frame->y + frame->height - 1, PressY());
+  // Three pixels up, towards the menu, and let go.
+  x().MovePointer(PressX(), PressY() - 3);
+  x().Button(RIGHT, false);
+  ASSERT_TRUE(session->Sync());
+  EXPECT_TRUE(x().IsViewable(menu)) << "the release closed the menu";
+  EXPECT_TRUE(contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window));
+  EXPECT_TRUE(xterm->Running());
+
+  x().Key(x().Keycode(XK_ESCAPE), true);
+  x().Key(x().Keycode(XK_ESCAPE), false);
+  EXPECT_TRUE(WaitMenu(false));
+  ASSERT_TRUE(session->Sync());
+  EXPECT_TRUE(contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window));
+  EXPECT_TRUE(xterm->Running());
+}
+
+TEST_F(WindowMenuTest, CloseChosenWithAClickClosesTheWindow) {
+  ASSERT_TRUE(session);
+  x().MovePointer(PressX(), PressY());
+  x().Button(RIGHT, true);
+  x().Button(RIGHT, false);
+  ASSERT_TRUE(WaitMenu(true));
+  const std::optional<Geometry> frame = x().RootGeometry(Menu());
+  ASSERT_TRUE(frame);
+  x().MovePointer(frame->x + frame->width / 2, frame->y + frame->height - INTO_LAST_ITEM);
+  x().Button(LEFT, true);
+  x().Button(LEFT, false);
+  EXPECT_TRUE(WaitMenu(false));
+  EXPECT_TRUE(WaitListed(false)) << "the window asked to close is still there";
+}
+
+}  // namespace
+}  // namespace tarvo::test
