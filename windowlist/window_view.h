@@ -17,8 +17,9 @@
 // reached within a frame. What the row shows once the queue has drained is exactly what a rebuild
 // after each notification would show, in the same order, since every rebuild reads the whole list
 // as it is. Until the rebuild the row that was drawn stays in place, so a click queued meanwhile
-// reaches the window whose button was under the pointer; a new row is presented as soon as it is
-// built. Outside a running window's loop (tests that call the view directly) nothing could come
+// reaches the window whose button was under the pointer; while a button is held down the row
+// waits for its release, so the click ends on the button it began on; a new row is presented as
+// soon as it is built. Outside a running window's loop (tests that call the view directly) nothing could come
 // back later, so each change rebuilds at once.
 //
 // Open menus. A button's menu stays open across rebuilds: its duplicate is taken out of the row,

@@ -42,6 +42,15 @@ void WindowView::_Private::_RebuildWhenDue() {
   bArranged = false;
   if (!bStale) return;
   os::Looper* pcLooper = pcView->GetLooper();
+  const os::Window* pcWindow = pcView->GetWindow();
+  const os::View* pcGrab = pcWindow != nullptr ? pcWindow->GetMouseGrab() : nullptr;
+  if (pcLooper != nullptr && pcGrab != nullptr && pcGrab->GetParent() == pcRootView) {
+    // A row button is held down: its release must find it, so the row waits, a frame at a time,
+    // until the click is over.
+    bArranged = true;
+    pcLooper->AddTimer(pcView, ROW_FRAME_TIMER, ROW_FRAME_US);
+    return;
+  }
   const bool bMoreQueued = pcLooper != nullptr && pcLooper->HasQueuedMessages();
   if (bMoreQueued && Clock::now() - cStaleSince < Frame()) {
     // More may change the list again: wait behind it, but not past a frame.

@@ -8,7 +8,8 @@
 namespace tarvo::test {
 
 TarvoSession::TarvoSession(const XServerOptions& options,
-                           const std::function<void(TarvoSession&)>& beforeTarvo)
+                           const std::function<void(TarvoSession&)>& beforeTarvo,
+                           const std::vector<std::string>& tarvoEnv)
     : m_server(std::make_unique<XServer>(options)) {
   m_server->StartWindowManager();
   m_x = std::make_unique<XClient>(m_server->Name());
@@ -17,6 +18,7 @@ TarvoSession::TarvoSession(const XServerOptions& options,
   ChildOptions child;
   child.argv = {TARVO_BINARY};
   child.env = {"DISPLAY=" + m_server->Name()};
+  child.env.insert(child.env.end(), tarvoEnv.begin(), tarvoEnv.end());
   child.outputPath = m_outputPath;
   m_tarvo = std::make_unique<ChildProcess>(child);
   m_dock = m_x->WaitForClass("tarvo");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "x_client.h"
@@ -18,9 +19,10 @@ class TarvoSession {
   // mapped and tarvo has answered a sync request. Throws std::runtime_error when any of that
   // does not happen within the watchdog. `beforeTarvo`, when given, runs once the window
   // manager is up and before tarvo starts (Process() is not there yet), to set up a desktop
-  // that tarvo finds.
+  // that tarvo finds. `tarvoEnv` adds to (or replaces in) tarvo's environment.
   explicit TarvoSession(const XServerOptions& options = {},
-                        const std::function<void(TarvoSession&)>& beforeTarvo = {});
+                        const std::function<void(TarvoSession&)>& beforeTarvo = {},
+                        const std::vector<std::string>& tarvoEnv = {});
   ~TarvoSession();
 
   XServer& Server() { return *m_server; }

@@ -243,6 +243,10 @@ void Window::DispatchMessage(Message* message, Handler* target) {
   }
 }
 
+View* Window::GetMouseGrab() const {
+  return m->mouse.GetGrab();
+}
+
 void Window::Flush() {
   if (IsLoopThread()) m->PaintAndPresent();
 }

@@ -63,6 +63,9 @@ class Window : public Looper {
   void RemoveChild(View* view);
   // The deepest visible view under a point; null when there is none but the window itself.
   View* FindView(const Point& windowPosition) const;
+  // The view that a press gave the pointer to, until that button is released; null otherwise.
+  // On the window's loop.
+  View* GetMouseGrab() const;
 
   // The focus view and the default button: views of this window (others are refused) or null,
   // cleared when the view leaves the window. Both repaint the views they change.
