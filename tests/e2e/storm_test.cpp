@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -95,6 +96,25 @@ uint32_t First(XClient& x, xcb_window_t window, const std::string& property) {
   return items && !items->empty() ? items->front() : 0xdeadbeef;
 }
 
+// One of the crowd: a small window on `desktop` at a position of its own choosing, which the window
+// manager takes as it is instead of looking for room among the hundreds of others.
+void Crowd(XClient& x, uint32_t desktop) {
+  const xcb_window_t w = xcb_generate_id(x.get());
+  xcb_create_window(x.get(), XCB_COPY_FROM_PARENT, w, x.Root(), 10, 10, 50, 50, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  const std::string name = "crowd";
+  xcb_change_property(x.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      uint32_t(name.size()), name.data());
+  // WM_NORMAL_HINTS: the position is the user's (USPosition) and the program's (PPosition).
+  std::vector<uint32_t> hints(18, 0);
+  hints[0] = 1 | 4;
+  hints[1] = hints[2] = 10;
+  hints[3] = hints[4] = 50;
+  x.SetProperty32(w, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
+  x.SetProperty32(w, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {desktop});
+  xcb_map_window(x.get(), w);
+}
+
 // A press and release of the first button at (x, y) in `window`, sent to it as the server would.
 void Click(XClient& x, xcb_window_t window, int at_x, int at_y) {
   for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
@@ -125,14 +145,23 @@ TEST(StormTest, FiveHundredWindowsAndOneRetitlingFlatOut) {
   // Two windows on this desktop share the row; the other 498 are listed on the next desktop.
   const xcb_window_t target = x.CreateClient("target", {50, 50, 200, 100}, {}, here);
   const xcb_window_t stormer = x.CreateClient(STORMER, {300, 50, 200, 100}, {}, here);
-  for (int i = 2; i < WINDOWS; ++i) x.CreateClient("crowd", {10, 10, 50, 50}, {}, here + 1);
+  for (int i = 2; i < WINDOWS; ++i) Crowd(x, here + 1);
+  // The list is read again only when it has changed, not for every other event of the crowd.
   x.SelectInput(x.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+  const xcb_atom_t clientList = x.Atom("_NET_CLIENT_LIST");
+  bool listChanged = true;
   ASSERT_TRUE(x.WaitUntil(
       [&] {
+        if (!std::exchange(listChanged, false)) return false;
         const auto list = x.Property32(x.Root(), "_NET_CLIENT_LIST");
         return list && list->size() >= size_t(WINDOWS);
       },
-      milliseconds(60000)));
+      milliseconds(60000),
+      [&](const xcb_generic_event_t& e) {
+        const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
+        listChanged = listChanged || ((e.response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                      p.window == x.Root() && p.atom == clientList);
+      }));
   ASSERT_TRUE(session->Sync());
 
   // The stormer's button is the right one of the two; its picture with its own title.
