@@ -77,6 +77,7 @@ void WindowView::_Private::_CreateNewWindowView() {
     if (pcMenu != nullptr && pcMenu->IsOpen()) _KeepMenuOf(cShown);
   }
   cRow.clear();
+  cRowIndex.clear();
   // Installing the new root releases the previous one with its spacers and duplicates, so nothing
   // of the previous row is shown, clicked or kept.
   pcRootNode = NewRootNode();
@@ -86,6 +87,7 @@ void WindowView::_Private::_CreateNewWindowView() {
     _AddDistance();
     std::unique_ptr<WindowButton> pcDuplicate = pcMaster->Duplicate();
     if (os::LayoutNode* pcNode = pcRootNode->AddChild(pcDuplicate.get(), 1.0f)) {
+      cRowIndex[pcMaster.get()] = cRow.size();
       cRow.push_back(Shown{pcMaster.get(), pcDuplicate.release(), pcNode});
     }
   }

@@ -71,6 +71,9 @@ class WindowView::_Private {
     os::LayoutNode* pcNode;
   };
   std::vector<Shown> cRow;
+  // Where each master's duplicate lies in cRow, so that a window leaving finds its button without
+  // a walk over the row: n windows leaving cost O(n) in all.
+  std::unordered_map<const WindowButton*, size_t> cRowIndex;
   // Duplicates of earlier rows whose menu was open when their row went. They stay, hidden, child
   // views of the window list view, so that the menu stays open and its choice still reaches its
   // window through the duplicate; they go at the first rebuild after the menu has closed, or with

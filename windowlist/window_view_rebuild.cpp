@@ -95,17 +95,18 @@ void WindowView::_Private::_CloseMenusOf(const WindowButton* pcMaster) {
     delete cKeeper.pcDuplicate;  // closes its menu
     return true;
   });
-  for (Shown& cShown : cRow) {
-    if (cShown.pcMaster != pcMaster || cShown.pcDuplicate == nullptr) continue;
-    // The master goes now; its duplicate stays drawn until the rebuild, but no longer names it.
-    cShown.pcMaster = nullptr;
-    const os::Menu* pcMenu = cShown.pcDuplicate->GetMenu();
-    if (pcMenu != nullptr && pcMenu->IsOpen()) {
-      _KeepMenuOf(cShown);
-      WindowButton* pcDuplicate = cMenuKeepers.back().pcDuplicate;
-      cMenuKeepers.pop_back();
-      delete pcDuplicate;
-      cShown.pcDuplicate = nullptr;
-    }
+  const auto iShown = cRowIndex.find(pcMaster);
+  if (iShown == cRowIndex.end()) return;
+  Shown& cShown = cRow[iShown->second];
+  cRowIndex.erase(iShown);
+  // The master goes now; its duplicate stays drawn until the rebuild, but no longer names it.
+  cShown.pcMaster = nullptr;
+  const os::Menu* pcMenu = cShown.pcDuplicate->GetMenu();
+  if (pcMenu != nullptr && pcMenu->IsOpen()) {
+    _KeepMenuOf(cShown);
+    WindowButton* pcDuplicate = cMenuKeepers.back().pcDuplicate;
+    cMenuKeepers.pop_back();
+    delete pcDuplicate;
+    cShown.pcDuplicate = nullptr;
   }
 }

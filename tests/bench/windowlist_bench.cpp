@@ -1,6 +1,6 @@
 // The window list in a running strip on the headless display, with 10 to 10 000 listed windows:
 // a burst of notifications (one update of every window) handled with its one rebuild, layout and
-// paint; a desktop switch's rebuild; and all windows arriving and then leaving.
+// paint; a desktop switch's rebuild; all windows arriving at once, and all leaving at once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -92,14 +92,25 @@ void BM_DesktopSwitch(benchmark::State& cState) {
   cState.SetItemsProcessed(cState.iterations());
 }
 
-// n registrations and then n unregistrations, each as a burst.
-void BM_ArrivalAndTeardown(benchmark::State& cState) {
+// n registrations or n unregistrations as one burst; the other half of the turnover, which puts
+// the list back, is not timed.
+void Turnover(benchmark::State& cState, bool bTimeLeaving) {
   ListedWindows cList(int(cState.range(0)));
   for (auto _ : cState) {
+    if (!bTimeLeaving) cState.PauseTiming();
     cList.Leave();
+    if (!bTimeLeaving) cState.ResumeTiming();
+    if (bTimeLeaving) cState.PauseTiming();
     cList.Arrive();
+    if (bTimeLeaving) cState.ResumeTiming();
   }
-  cState.SetItemsProcessed(cState.iterations() * 2 * cState.range(0));
+  cState.SetItemsProcessed(cState.iterations() * cState.range(0));
+}
+void BM_Arrival(benchmark::State& cState) {
+  Turnover(cState, false);
+}
+void BM_Teardown(benchmark::State& cState) {
+  Turnover(cState, true);
 }
 
 BENCHMARK(BM_BurstOfUpdates)
@@ -114,7 +125,13 @@ BENCHMARK(BM_DesktopSwitch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
-BENCHMARK(BM_ArrivalAndTeardown)
+BENCHMARK(BM_Arrival)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Teardown)
     ->RangeMultiplier(10)
     ->Range(10, 10000)
     ->Unit(benchmark::kMillisecond)
