@@ -2,11 +2,15 @@
 // an X client can for a few seconds. The dock keeps answering sync requests and clicks, its memory
 // stays bounded, and once the storm is over the row shows the last title.
 //
-// The bounds are generous, for a loaded two-core machine running the sanitizer build: before
-// changes were merged and rebuilds deferred, such a storm froze the dock for minutes and its memory
-// grew with every change.
+// The bounds are generous, for a loaded machine running the sanitizer build beside other tests:
+// before changes were merged and rebuilds deferred, such a storm froze the dock for minutes and its
+// memory grew with every change. A click is answered within a few frames (some 5 to 15 ms here)
+// and is bound tightly. A sync request asks for more: it is answered once every queue has drained
+// and the row is painted, which under a storm that never pauses waits for a lull in the stream,
+// so its bound is looser (answers took 0.4 to 2.4 s here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -31,10 +35,21 @@ constexpr int WINDOWS = 500;
 constexpr milliseconds STORM(4000);
 constexpr milliseconds PROBE_EVERY(250);
 // The bounds stated for a dock under the storm.
-constexpr milliseconds MAX_SYNC(2000);   // a sync request answered (queues drained, painted)
-constexpr milliseconds MAX_CLICK(2000);  // a click answered: the dock's request to activate
-constexpr long MAX_RSS_GROWTH_KB = 64 * 1024;
+constexpr milliseconds MAX_SYNC(5000);  // a sync request answered (queues drained, painted)
+constexpr milliseconds MAX_CLICK(500);  // a click answered: the dock's request to activate
+constexpr long MAX_RSS_GROWTH_KB = 32 * 1024;
 constexpr const char* STORMER = "stormer";
+// Titles a second the stormer sends at most, 0 for none but the X server's pace. Under the
+// sanitizer the X library's own reading of events is some ten times slower (it moves its buffer
+// with an intercepted, bytewise memmove for every event), so no build of tarvo could read a raw
+// client's 100 000 and more a second there; the cap is still above the ~13 500 a second of a real
+// terminal retitling itself flat out.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long MAX_TITLES_PER_SECOND = 20000;
+#else
+constexpr long MAX_TITLES_PER_SECOND = 0;
+#endif
+constexpr long TITLES_PER_FLUSH = 64;
 
 long RssKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -74,9 +89,15 @@ class Storm {
                         XCB_ATOM_STRING, 8, uint32_t(title.size()), title.data());
   }
   void Run() {
+    const Clock::time_point start = Clock::now();
     while (!m_stop) {
       Title("storm title " + std::to_string(m_sent++));
-      if (m_sent % 64 == 0) xcb_flush(m_x.get());
+      if (m_sent % TITLES_PER_FLUSH != 0) continue;
+      xcb_flush(m_x.get());
+      if constexpr (MAX_TITLES_PER_SECOND > 0) {
+        const long due_us = m_sent * 1'000'000 / std::max(MAX_TITLES_PER_SECOND, 1L);
+        std::this_thread::sleep_until(start + std::chrono::microseconds(due_us));
+      }
     }
     Title(m_last);
     xcb_flush(m_x.get());
