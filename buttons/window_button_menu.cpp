@@ -4,6 +4,7 @@
 #include "core/message.h"
 #include "gui/menu.h"
 #include "gui/menu_separator.h"
+#include "gui/window.h"
 #include "platform/window_requests.h"
 
 void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
@@ -21,6 +22,9 @@ void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
     m->pcMenu->SetTargetForItems(this);
   }
   m->pcMenu->Open(ConvertToScreen(cPosition));
+  // The menu's popup has the pointer now: the release of this press goes there, not to this
+  // button, so the press must not keep the strip's later presses for this button.
+  if (os::Window* pcWindow = GetWindow()) pcWindow->EndMouseGrab();
 }
 
 void WindowButton::HandleMessage(os::Message* pcMessage) {

@@ -269,4 +269,33 @@ TEST_F(OpenMenuTest, ClosesWhenItsWindowGoes) {
   }
 }
 
+// As under X, the release of the press that opened the menu goes to the menu's popup, which has
+// taken the pointer; the strip never sees it. The row must neither wait for that release nor let
+// the pressed button keep the strip's next press.
+TEST_F(OpenMenuTest, APressWhoseReleaseWentToTheMenuHoldsNothingBack) {
+  EXPECT_EQ(cDriver.RegisterWindow(Client("a", "A", cA.Port(), 1)), os::OK);
+  EXPECT_EQ(cDriver.RegisterWindow(Client("b", "B", cB.Port(), 1)), os::OK);
+  cDriver.Sync();
+  std::vector<WindowButton*> cRow = RowButtons(*pcStrip->pcView);
+  ASSERT_EQ(cRow.size(), 4u);
+  const os::Point cOnA = ScreenMiddle(cRow[1]);
+  const os::Point cOnB = ScreenMiddle(cRow[3]);
+  cDriver.Press(cOnB, os::MOUSE_BUTTON_RIGHT);
+  cDriver.Sync();
+  const os::NativeWindowId nPopup = cDriver.FindWindow(WINDOW_MENU_NAME);
+  ASSERT_NE(nPopup, 0u);
+  EXPECT_EQ(cDriver.Release(cOnB, os::MOUSE_BUTTON_RIGHT), nPopup);
+  ASSERT_EQ(cDriver.UpdateWindow(Client("a", "A2", cA.Port(), 1)), os::OK);
+  cDriver.Sync();
+  EXPECT_EQ(Row(), "_ a:A2 _ b:B") << "the row waited for a release it never gets";
+
+  cDriver.Key(os::KEY_ESCAPE);
+  EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
+  cDriver.Click(cOnA);
+  ASSERT_TRUE(cA.WaitFor(1, kTimeoutMs));
+  cDriver.Sync();
+  EXPECT_EQ(cA.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+  EXPECT_TRUE(cB.Codes().empty());
+}
+
 }  // namespace

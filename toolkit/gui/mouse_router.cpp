@@ -108,6 +108,12 @@ void MouseRouter::Wheel(const Point& where, const Point& delta) {
   if (target != nullptr) target->WheelMoved(delta);
 }
 
+void MouseRouter::EndGrab() {
+  if (LiveGrab() == nullptr) return;
+  m_hover = m_grabInside ? m_grab : nullptr;
+  m_grab = nullptr;
+}
+
 void MouseRouter::Forget(const View* view) {
   if (m_grab == view) m_grab = nullptr;
   if (m_hover == view) m_hover = nullptr;

@@ -24,6 +24,9 @@ class MouseRouter {
   // grab view keeps getting the moves, wherever they are).
   void Leave();
 
+  // The press grab ends now, as its release would end it, but nobody hears of it: the release
+  // will go elsewhere (a popup that the press opened has taken the pointer).
+  void EndGrab();
   // A view is leaving the window: nothing may reach it any more.
   void Forget(const View* view);
   View* GetGrab() const { return m_grab; }

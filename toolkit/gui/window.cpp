@@ -247,6 +247,10 @@ View* Window::GetMouseGrab() const {
   return m->mouse.GetGrab();
 }
 
+void Window::EndMouseGrab() {
+  m->mouse.EndGrab();
+}
+
 void Window::Flush() {
   if (IsLoopThread()) m->PaintAndPresent();
 }

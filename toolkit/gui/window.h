@@ -66,6 +66,10 @@ class Window : public Looper {
   // The view that a press gave the pointer to, until that button is released; null otherwise.
   // On the window's loop.
   View* GetMouseGrab() const;
+  // Ends the grab that a press gave a view, without a release: for a view whose press opened a
+  // popup, which takes the pointer, so that this window never sees that release. Otherwise the
+  // view would keep every later press and move until some release came. On the window's loop.
+  void EndMouseGrab();
 
   // The focus view and the default button: views of this window (others are refused) or null,
   // cleared when the view leaves the window. Both repaint the views they change.
