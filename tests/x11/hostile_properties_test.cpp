@@ -192,7 +192,7 @@ TEST_F(HostilePropertiesTest, EachEndsInASaneNotificationOrNone) {
        "R '' 0x4 [] icon 16x16"},
       {"a 512 x 512 record past the read, then a complete 32 x 32 one",
        [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, bigFirstIcon); },
-       "R '' 0x4 [] | U '' 0x4 icon 32x32"},
+       "R '' 0x4 [] icon 32x32"},
       {"six records past their reads: reading on gives up",
        [&](xcb_window_t w) { x.SetProperty32(w, "_NET_WM_ICON", CARDINAL, bigIcons); },
        "R '' 0x4 []"},
