@@ -395,26 +395,26 @@ TEST_P(KeyboardTest, MovesTheHighlightOverTheItemsAndChooses) {
   EXPECT_EQ(Received(), c.chosen ? std::vector<int>{c.chosen} : std::vector<int>{});
 }
 
-constexpr int kUp = os::KEY_UP;
-constexpr int kDown = os::KEY_DOWN;
+constexpr int kUp = os::KEY_NAV_UP;
+constexpr int kDown = os::KEY_NAV_DOWN;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
-    ::testing::Values(KeyCase{"down_goes_to_the_first", {kDown}, 0, 0, false},
-                      KeyCase{"down_down", {kDown, kDown}, 1, 0, false},
-                      KeyCase{"down_skips_the_separator", {kDown, kDown, kDown}, 3, 0, false},
-                      KeyCase{"down_wraps_around", {kDown, kDown, kDown, kDown}, 0, 0, false},
-                      KeyCase{"up_goes_to_the_last", {kUp}, 3, 0, false},
-                      KeyCase{"up_skips_the_separator", {kUp, kUp}, 1, 0, false},
-                      KeyCase{"up_wraps_around", {kDown, kUp}, 3, 0, false},
-                      KeyCase{"home", {kUp, os::KEY_HOME}, 0, 0, false},
-                      KeyCase{"end", {kDown, os::KEY_END}, 3, 0, false},
-                      KeyCase{"other_keys_do_nothing", {kDown, 'x', os::KEY_END + 1}, 0, 0, false},
-                      KeyCase{
-                          "enter_without_highlight_chooses_nothing", {os::KEY_ENTER}, -1, 0, false},
-                      KeyCase{"enter_chooses", {kDown, kDown, os::KEY_ENTER}, 0, 12, true},
-                      KeyCase{"space_chooses", {os::KEY_END, ' '}, 0, 13, true},
-                      KeyCase{"escape_closes", {kDown, os::KEY_ESCAPE}, 0, 0, true}),
+    ::testing::Values(
+        KeyCase{"down_goes_to_the_first", {kDown}, 0, 0, false},
+        KeyCase{"down_down", {kDown, kDown}, 1, 0, false},
+        KeyCase{"down_skips_the_separator", {kDown, kDown, kDown}, 3, 0, false},
+        KeyCase{"down_wraps_around", {kDown, kDown, kDown, kDown}, 0, 0, false},
+        KeyCase{"up_goes_to_the_last", {kUp}, 3, 0, false},
+        KeyCase{"up_skips_the_separator", {kUp, kUp}, 1, 0, false},
+        KeyCase{"up_wraps_around", {kDown, kUp}, 3, 0, false},
+        KeyCase{"home", {kUp, os::KEY_NAV_HOME}, 0, 0, false},
+        KeyCase{"end", {kDown, os::KEY_NAV_END}, 3, 0, false},
+        KeyCase{"other_keys_do_nothing", {kDown, 'x', os::KEY_NAV_END + 1}, 0, 0, false},
+        KeyCase{"enter_without_highlight_chooses_nothing", {os::KEY_RETURN}, -1, 0, false},
+        KeyCase{"enter_chooses", {kDown, kDown, os::KEY_RETURN}, 0, 12, true},
+        KeyCase{"space_chooses", {os::KEY_NAV_END, ' '}, 0, 13, true},
+        KeyCase{"escape_closes", {kDown, os::KEY_ESCAPE}, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, ChoosingWithoutATargetOrWithATargetThatIsGoneSendsNothing) {

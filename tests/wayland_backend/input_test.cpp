@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "backends/common/keysyms.h"
 #include "backends/wayland/input_translation.h"
 #include "display/display.h"
 
@@ -34,9 +35,20 @@ TEST(WaylandInput, KeysAsTheToolkitNamesThem) {
   struct Case {
     uint32_t keysym;
     int32_t key;
-  } cases[] = {
-      {XKB_KEY_Escape, KEY_ESCAPE}, {XKB_KEY_a, 'a'},    {XKB_KEY_A, 'A'}, {XKB_KEY_space, ' '},
-      {XKB_KEY_adiaeresis, 0xe4},   {XKB_KEY_Return, 0}, {XKB_KEY_F1, 0},  {0, 0}};
+  } cases[] = {{XKB_KEY_Escape, KEY_ESCAPE},
+               {XKB_KEY_a, 'a'},
+               {XKB_KEY_A, 'A'},
+               {XKB_KEY_space, ' '},
+               {XKB_KEY_adiaeresis, 0xe4},
+               {XKB_KEY_Return, KEY_RETURN},
+               {XKB_KEY_KP_Enter, KEY_RETURN},
+               {XKB_KEY_Up, KEY_NAV_UP},
+               {XKB_KEY_KP_Down, KEY_NAV_DOWN},
+               {XKB_KEY_Home, KEY_NAV_HOME},
+               {XKB_KEY_KP_End, KEY_NAV_END},
+               {XKB_KEY_F1, 0},
+               {XKB_KEY_Shift_L, 0},
+               {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(toolkit_key(c.keysym), c.key) << c.keysym;
 }
 

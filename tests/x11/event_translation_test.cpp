@@ -1,6 +1,7 @@
 // X buttons, wheel steps and keys as the toolkit's values.
 #include <gtest/gtest.h>
 
+#include "backends/common/keysyms.h"
 #include "backends/x11/event_translation.h"
 #include "display/display.h"
 
@@ -36,9 +37,18 @@ TEST(EventTranslation, ButtonsWheelStepsAndKeys) {
     uint32_t keysym;
     int32_t key;
   } keys[] = {
-      {0xff0d, KEY_ENTER}, {0xff8d, KEY_ENTER}, {0xff52, KEY_UP},   {0xff97, KEY_UP},
-      {0xff54, KEY_DOWN},  {0xff99, KEY_DOWN},  {0xff50, KEY_HOME}, {0xff95, KEY_HOME},
-      {0xff57, KEY_END},   {0xff9c, KEY_END},   {' ', ' '},         {0xffe1, 0},  // Shift_L
+      {0xff0d, KEY_RETURN},
+      {0xff8d, KEY_RETURN},
+      {0xff52, KEY_NAV_UP},
+      {0xff97, KEY_NAV_UP},
+      {0xff54, KEY_NAV_DOWN},
+      {0xff99, KEY_NAV_DOWN},
+      {0xff50, KEY_NAV_HOME},
+      {0xff95, KEY_NAV_HOME},
+      {0xff57, KEY_NAV_END},
+      {0xff9c, KEY_NAV_END},
+      {' ', ' '},
+      {0xffe1, 0},  // Shift_L
   };
   for (const Key& k : keys) EXPECT_EQ(toolkit_key(k.keysym), k.key) << std::hex << k.keysym;
 }

@@ -52,12 +52,13 @@ enum DisplayEvent : int {
 };
 
 inline constexpr int KEY_ESCAPE = 0x1b;
-inline constexpr int KEY_ENTER = 0x0d;
-// Keys without a character of their own lie above the last Unicode code point.
-inline constexpr int KEY_UP = 0x110001;
-inline constexpr int KEY_DOWN = 0x110002;
-inline constexpr int KEY_HOME = 0x110003;
-inline constexpr int KEY_END = 0x110004;
+inline constexpr int KEY_RETURN = 0x0d;
+// Keys without a character of their own lie above the last Unicode code point. (Named apart from
+// the Linux input codes, whose macros KEY_UP, KEY_HOME and the like a backend may include.)
+inline constexpr int KEY_NAV_UP = 0x110001;
+inline constexpr int KEY_NAV_DOWN = 0x110002;
+inline constexpr int KEY_NAV_HOME = 0x110003;
+inline constexpr int KEY_NAV_END = 0x110004;
 
 // How a program asks to hold the dock role of its screen: at most one program at a time holds
 // it on one screen, so that two strips never stack (X11: the ICCCM manager selection

@@ -67,15 +67,15 @@ void Menu::MouseUp(const Point& position, uint32_t) {
 
 void Menu::KeyDown(int key) {
   switch (key) {
-    case KEY_DOWN:
+    case KEY_NAV_DOWN:
       return SetHighlight(NextChoosable(m_highlight, 1));
-    case KEY_UP:
+    case KEY_NAV_UP:
       return SetHighlight(NextChoosable(m_highlight, -1));
-    case KEY_HOME:
+    case KEY_NAV_HOME:
       return SetHighlight(NextChoosable(-1, 1));
-    case KEY_END:
+    case KEY_NAV_END:
       return SetHighlight(NextChoosable(-1, -1));
-    case KEY_ENTER:
+    case KEY_RETURN:
     case ' ':
       if (m_highlight >= 0) Choose(m_highlight);
       return;

@@ -2,7 +2,6 @@
 #include "backends/wayland/input_translation.h"
 
 #include <linux/input-event-codes.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,15 +25,6 @@ int toolkit_button(uint32_t code) {
 
 int32_t held_bit(int button) {
   return button > 0 && button <= 31 ? int32_t(1) << (button - 1) : 0;
-}
-
-int32_t toolkit_key(uint32_t keysym) {
-  if (keysym == XKB_KEY_Escape) return KEY_ESCAPE;
-  // Keysyms of Latin-1 characters are their code points.
-  if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff)) {
-    return static_cast<int32_t>(keysym);
-  }
-  return 0;
 }
 
 int WheelSteps::Add(int axis, double value) {

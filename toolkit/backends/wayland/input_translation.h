@@ -1,4 +1,4 @@
-// Translation of Wayland pointer buttons, wheel motion and keys into the toolkit's values
+// Translation of Wayland pointer buttons and wheel motion into the toolkit's values
 // (display/display.h).
 #pragma once
 
@@ -13,9 +13,7 @@ namespace os::wayland {
 int toolkit_button(uint32_t code);
 // The bit of "buttons" in M_MOUSE_MOVED for a toolkit button: bit (b - 1).
 int32_t held_bit(int button);
-// A keysym as the "key" of M_KEY_DOWN: KEY_ESCAPE, or the code point of a Latin-1 character;
-// 0 for keys the toolkit does not name.
-int32_t toolkit_key(uint32_t keysym);
+// Keys: toolkit_key (backends/common/keysyms.h), xkbcommon's keysyms being X11's.
 
 // Continuous wheel motion (touchpads, or compositors that send no discrete steps) in steps of
 // WHEEL_STEP units per axis; what is left over waits for more motion in the same direction.

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "backends/wayland/input_translation.h"
+#include "backends/common/keysyms.h"
 #include "backends/wayland/window_table.h"
 #include "core/message.h"
 #include "core/ports.h"

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "backends/common/keysyms.h"
 #include "backends/common/sync_responder.h"
 #include "backends/x11/dock_selection.h"
 #include "backends/x11/event_translation.h"

@@ -18,9 +18,6 @@ std::optional<Point> wheel_delta(uint8_t xButton);
 // The buttons held in an X modifier state as the "buttons" of M_MOUSE_MOVED: bit (b - 1) is set
 // while toolkit button b is down (left 0x1, right 0x2, middle 0x4).
 int32_t held_buttons(uint16_t state);
-// A keysym as the "key" of M_KEY_DOWN: one of the named KEY_ values (Escape, Return and Enter, the
-// arrows up and down, Home, End, also on the keypad), or the code point of a Latin-1 character;
-// 0 for keys the toolkit does not name.
-int32_t toolkit_key(xcb_keysym_t keysym);
+// Keys: toolkit_key (backends/common/keysyms.h).
 
 }  // namespace os::x11
