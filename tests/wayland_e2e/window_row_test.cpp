@@ -169,11 +169,11 @@ TEST_F(WaylandRowTest, MenuOpensAsAPopupAndCloseClosesTheWindow) {
   ASSERT_EQ(buttons.size(), 2u);
   Click(buttons[1].Middle(), Row(), "right");
   const Screenshot open = Shot();
-  // The popup: the rows that changed in the button's column (it opens at the pointer, kept on
-  // the screen, so it may cover the strip).
+  // The popup: the rows above the strip that changed in the button's column (from the strip at
+  // the bottom it opens above the pointer, clear of the strip, whose pressed button changes too).
   int top = -1, bottom = -1;
   const int column = buttons[1].Middle() + 5;
-  for (int y = 0; y < open.Height(); ++y) {
+  for (int y = 0; y < open.Height() - DOCK_HEIGHT; ++y) {
     if (open.At(column, y) == before.At(column, y)) continue;
     if (top < 0) top = y;
     bottom = y;
@@ -188,6 +188,8 @@ TEST_F(WaylandRowTest, MenuOpensAsAPopupAndCloseClosesTheWindow) {
   const std::optional<int> status = victim->WaitExit();
   ASSERT_TRUE(status);
   ASSERT_TRUE(watch->WaitFor("closed victim"));
+  // The cursor, which screenshots show, out of the way of the rows where the menu was.
+  ASSERT_TRUE(Pointer().Command("move 0 0"));
   const Screenshot after = Shot();
   EXPECT_EQ(Buttons(after).size(), 1u) << "the closed window keeps its button";
   for (int y = top; y < after.Height() - DOCK_HEIGHT; ++y) {
