@@ -12,37 +12,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "exec_arguments.h"
 #include "wayland_watchdog.h"
-
-extern char** environ;
 
 namespace tarvo::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> merged(const std::vector<std::string>& overrides) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry(*e);
-    bool replaced = false;
-    for (const std::string& o : overrides) {
-      replaced |= entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-    }
-    if (!replaced) env.push_back(entry);
-  }
-  for (const std::string& o : overrides) {
-    if (o.back() != '=') env.push_back(o);
-  }
-  return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> p;
-  for (std::string& s : strings) p.push_back(s.data());
-  p.push_back(nullptr);
-  return p;
-}
 
 }  // namespace
 
@@ -58,7 +34,7 @@ PipedProcess::PipedProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                    0644);
-  std::vector<std::string> args = argv, environment = merged(env);
+  std::vector<std::string> args = argv, environment = merged_environment(env);
   std::vector<char*> argp = pointers(args), envp = pointers(environment);
   const int error = posix_spawnp(&m_pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
