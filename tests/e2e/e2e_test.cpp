@@ -16,7 +16,7 @@
 
 #include "capture.h"
 #include "dock_colours.h"
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -27,18 +27,8 @@ bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) 
   return items && std::find(items->begin(), items->end(), item) != items->end();
 }
 
-class TarvoTest : public ::testing::Test {
+class TarvoTest : public TarvoSessionTest {
  protected:
-  void SetUp() override { Start({}); }
-  void Start(const XServerOptions& options) {
-    session.reset();
-    try {
-      session = std::make_unique<TarvoSession>(options);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  XClient& x() { return session->X(); }
   std::optional<Geometry> DockGeometry() { return x().RootGeometry(session->Dock()); }
   // Waits until the dock has the frame of the bottom rule: (0, H - 31, W - 1, H - 1).
   bool DockAtTheBottom() {
@@ -46,14 +36,12 @@ class TarvoTest : public ::testing::Test {
     x().SelectInput(session->Dock(), XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     return x().WaitUntil([&] { return DockGeometry() == expected; });
   }
-
-  std::unique_ptr<TarvoSession> session;
 };
 
 class TarvoScreenTest : public TarvoTest,
                         public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
-  void SetUp() override { Start({GetParam().first, GetParam().second, true}); }
+  void SetUp() override { Start(XServerOptions{GetParam().first, GetParam().second, true}); }
 };
 
 TEST_P(TarvoScreenTest, StripIsADockAlongTheBottomThatMaximizedWindowsStopAbove) {

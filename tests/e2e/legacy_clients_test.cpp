@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "capture.h"
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -19,17 +19,12 @@ bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) 
   return items && std::find(items->begin(), items->end(), item) != items->end();
 }
 
-class LegacyClientsTest : public ::testing::Test {
+class LegacyClientsTest : public TarvoSessionTest {
  protected:
   void SetUp() override {
-    try {
-      session = std::make_unique<TarvoSession>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
+    ASSERT_NO_FATAL_FAILURE(TarvoSessionTest::SetUp());
     x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
   }
-  XClient& x() { return session->X(); }
 
   // The whole strip once tarvo has caught up.
   std::vector<uint32_t> Strip() {
@@ -49,8 +44,6 @@ class LegacyClientsTest : public ::testing::Test {
     child.env = {"DISPLAY=" + session->Server().Name(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
     return std::make_unique<ChildProcess>(child);
   }
-
-  std::unique_ptr<TarvoSession> session;
 };
 
 TEST_F(LegacyClientsTest, CompoundTextTitlesDrawAsTheirUtf8Twins) {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -23,17 +23,8 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
-class OnePerScreenTest : public ::testing::Test {
+class OnePerScreenTest : public TarvoSessionTest {
  protected:
-  void SetUp() override {
-    try {
-      session = std::make_unique<TarvoSession>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  XClient& x() { return session->X(); }
-
   // Another tarvo on the session's display, its output in `log` of the server's directory.
   std::unique_ptr<ChildProcess> StartTarvo(std::vector<std::string> args, const std::string& log) {
     args.insert(args.begin(), TARVO_BINARY);
@@ -57,8 +48,6 @@ class OnePerScreenTest : public ::testing::Test {
     x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
     return x().WaitUntil([&] { return WorkAreaHeight() == height; });
   }
-
-  std::unique_ptr<TarvoSession> session;
 };
 
 TEST_F(OnePerScreenTest, SecondTarvoEndsWithStatusOneAndItsLineWhileTheFirstRunsOn) {

@@ -6,23 +6,16 @@
 
 #include <memory>
 
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
 
 constexpr int DOCK_HEIGHT = 31;
 
-class ScreenChangeTest : public ::testing::Test {
+class ScreenChangeTest : public TarvoSessionTest {
  protected:
-  void SetUp() override {
-    try {
-      session = std::make_unique<TarvoSession>(XServerOptions{1280, 800, true, true});
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  XClient& x() { return session->X(); }
+  void SetUp() override { Start(XServerOptions{1280, 800, true, true}); }
 
   // Waits until the dock has the frame of the bottom rule for a W x H screen and reserves its
   // rows, and a maximized window ends right above it.
@@ -45,8 +38,6 @@ class ScreenChangeTest : public ::testing::Test {
                           << frameBottom;
     return followed;
   }
-
-  std::unique_ptr<TarvoSession> session;
 };
 
 TEST_F(ScreenChangeTest, StripAndStrutFollowEverySizeChange) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -153,13 +153,12 @@ void Click(XClient& x, xcb_window_t window, int at_x, int at_y) {
   xcb_flush(x.get());
 }
 
-TEST(StormTest, FiveHundredWindowsAndOneRetitlingFlatOut) {
-  std::unique_ptr<TarvoSession> session;
-  try {
-    session = std::make_unique<TarvoSession>(XServerOptions{}, nullptr, SmallQuarantine());
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
+class StormTest : public TarvoSessionTest {
+ protected:
+  void SetUp() override { Start(XServerOptions{}, nullptr, SmallQuarantine()); }
+};
+
+TEST_F(StormTest, FiveHundredWindowsAndOneRetitlingFlatOut) {
   XClient& x = session->X();
   const uint32_t here = First(x, x.Root(), "_NET_CURRENT_DESKTOP");
   ASSERT_LT(here, 3u);

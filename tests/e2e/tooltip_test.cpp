@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -20,17 +20,8 @@ constexpr int DOCK_HEIGHT = 31;
 // The toolkit's tooltip colours: a black border and text on light yellow.
 constexpr uint32_t TOOLTIP_BORDER = 0x000000, TOOLTIP_FACE = 0xFFFACD;
 
-class TooltipTest : public ::testing::Test {
+class TooltipTest : public TarvoSessionTest {
  protected:
-  void SetUp() override {
-    try {
-      session = std::make_unique<TarvoSession>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  XClient& x() { return session->X(); }
-
   // Client windows titled `titles`, each with its button in the row.
   void OpenWindows(const std::vector<std::string>& titles) {
     std::vector<xcb_window_t> windows;
@@ -98,8 +89,6 @@ class TooltipTest : public ::testing::Test {
     x().MovePointer(x().ScreenWidth() / 2, x().ScreenHeight() / 2);
     return x().WaitUntil([&] { return !x().IsViewable(tooltip); });
   }
-
-  std::unique_ptr<TarvoSession> session;
 };
 
 TEST_F(TooltipTest, RestingOnAButtonShowsTheWholeTitleAboveTheStrip) {

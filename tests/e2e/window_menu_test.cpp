@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -22,14 +22,10 @@ bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) 
   return items && std::find(items->begin(), items->end(), item) != items->end();
 }
 
-class WindowMenuTest : public ::testing::Test {
+class WindowMenuTest : public TarvoSessionTest {
  protected:
   void SetUp() override {
-    try {
-      session = std::make_unique<TarvoSession>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
+    ASSERT_NO_FATAL_FAILURE(TarvoSessionTest::SetUp());
     ChildOptions child;
     child.argv = {"xterm", "-T", "menu xterm"};
     child.env = {"DISPLAY=" + session->Server().Name()};
@@ -39,7 +35,6 @@ class WindowMenuTest : public ::testing::Test {
     ASSERT_TRUE(WaitListed(true));
     ASSERT_TRUE(session->Sync());
   }
-  XClient& x() { return session->X(); }
   bool WaitListed(bool listed) {
     x().SelectInput(x().Root(),
                     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
@@ -68,7 +63,6 @@ class WindowMenuTest : public ::testing::Test {
   int PressX() { return x().ScreenWidth() / 2; }
   int PressY() { return x().ScreenHeight() - DOCK_HEIGHT / 2; }
 
-  std::unique_ptr<TarvoSession> session;
   std::unique_ptr<ChildProcess> xterm;
   xcb_window_t window = XCB_WINDOW_NONE;
 };

@@ -8,7 +8,7 @@
 
 #include "capture.h"
 #include "dock_colours.h"
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -20,16 +20,10 @@ bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) 
   return items && std::find(items->begin(), items->end(), item) != items->end();
 }
 
-class WindowRowTest : public ::testing::Test {
+class WindowRowTest : public TarvoSessionTest {
  protected:
-  void Start(const std::function<void(TarvoSession&)>& beforeTarvo = {}) {
-    try {
-      session = std::make_unique<TarvoSession>(XServerOptions{}, beforeTarvo);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  XClient& x() { return session->X(); }
+  // Each test starts its session itself, some with a desktop set up before tarvo.
+  void SetUp() override {}
   int Middle() { return x().ScreenWidth() / 2; }
 
   // Once tarvo has caught up: whether the row shows only the strip's gradient in `column`. A
@@ -59,15 +53,13 @@ class WindowRowTest : public ::testing::Test {
   bool WaitState(xcb_window_t window, uint32_t state) {
     return x().WaitUntil([&] { return First(window, "WM_STATE") == state; });
   }
-
-  std::unique_ptr<TarvoSession> session;
 };
 
 TEST_F(WindowRowTest, WindowsShowInTheRowUntilTheyClose) {
   // A real program's window that is there before tarvo starts.
   std::unique_ptr<ChildProcess> xterm;
   xcb_window_t early = XCB_WINDOW_NONE;
-  Start([&](TarvoSession& s) {
+  Start(XServerOptions{}, [&](TarvoSession& s) {
     ChildOptions child;
     child.argv = {"xterm", "-T", "early xterm"};
     child.env = {"DISPLAY=" + s.Server().Name()};

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "tarvo_session.h"
+#include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -27,14 +27,10 @@ constexpr uint32_t NET_WM_STATE_ADD = 1, SOURCE_PAGER = 2;
 
 using Faces = std::pair<uint32_t, uint32_t>;
 
-class WindowStatesTest : public ::testing::Test {
+class WindowStatesTest : public TarvoSessionTest {
  protected:
   void SetUp() override {
-    try {
-      session = std::make_unique<TarvoSession>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
+    TarvoSessionTest::SetUp();
     ASSERT_TRUE(session);
     // Two windows: their buttons split the row, the first one's on the left.
     left = x().CreateClient("left", {40, 40, 200, 100});
@@ -50,7 +46,6 @@ class WindowStatesTest : public ::testing::Test {
       return managed(left) && managed(right);
     }));
   }
-  XClient& x() { return session->X(); }
 
   // The faces of the two buttons once tarvo has caught up, read a little below the middle of
   // each half of the row, clear of icons and the short titles.
@@ -99,7 +94,6 @@ class WindowStatesTest : public ::testing::Test {
                       {urgent ? URGENCY_HINT : 0, 0, 0, 0, 0, 0, 0, 0, 0});
   }
 
-  std::unique_ptr<TarvoSession> session;
   xcb_window_t left = XCB_WINDOW_NONE, right = XCB_WINDOW_NONE;
 };
 

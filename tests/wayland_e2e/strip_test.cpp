@@ -12,7 +12,7 @@
 
 #include "dock_colours.h"
 #include "screenshot.h"
-#include "tarvo_on_sway.h"
+#include "sway_session_test.h"
 #include "wayland_watchdog.h"
 
 namespace tarvo::test {
@@ -20,26 +20,12 @@ namespace {
 
 constexpr int DOCK_HEIGHT = 31;
 
-class WaylandStripTest : public ::testing::Test {
- protected:
-  void SetUp() override { Start({}); }
-  void Start(const SwayOptions& options) {
-    session.reset();
-    try {
-      session = std::make_unique<TarvoOnSway>(options);
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
-  }
-  SwayServer& sway() { return session->Sway(); }
-
-  std::unique_ptr<TarvoOnSway> session;
-};
+class WaylandStripTest : public SwaySessionTest {};
 
 class WaylandScreenTest : public WaylandStripTest,
                           public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
-  void SetUp() override { Start({GetParam().first, GetParam().second}); }
+  void SetUp() override { Start(SwayOptions{GetParam().first, GetParam().second}); }
 };
 
 TEST_P(WaylandScreenTest, StripIsABottomLayerSurfaceThatTiledWindowsStopAbove) {

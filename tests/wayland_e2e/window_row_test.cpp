@@ -11,7 +11,7 @@
 #include "dock_colours.h"
 #include "piped_process.h"
 #include "screenshot.h"
-#include "tarvo_on_sway.h"
+#include "sway_session_test.h"
 
 namespace tarvo::test {
 namespace {
@@ -25,19 +25,14 @@ struct Span {
   int Middle() const { return (left + right) / 2; }
 };
 
-class WaylandRowTest : public ::testing::Test {
+class WaylandRowTest : public SwaySessionTest {
  protected:
   void SetUp() override {
-    try {
-      session = std::make_unique<TarvoOnSway>();
-    } catch (const std::exception& e) {
-      FAIL() << e.what();
-    }
+    ASSERT_NO_FATAL_FAILURE(SwaySessionTest::SetUp());
     watch = std::make_unique<PipedProcess>(std::vector<std::string>{WL_TOPLEVEL_WATCH},
                                            sway().ClientEnv(), sway().WorkDir() + "/watch.log");
     ASSERT_TRUE(watch->WaitFor("watching"));
   }
-  SwayServer& sway() { return session->Sway(); }
   int Row() { return sway().Height() - DOCK_HEIGHT / 2; }
 
   // A test client's window, once the compositor has told its taskbars about it (as it told the
@@ -111,7 +106,6 @@ class WaylandRowTest : public ::testing::Test {
     return dark;
   }
 
-  std::unique_ptr<TarvoOnSway> session;
   std::unique_ptr<PipedProcess> watch;
   std::unique_ptr<PipedProcess> pointer;
 };

@@ -1,0 +1,17 @@
+// SwaySessionTest: the fixture of the end-to-end tests on sway. Each test gets a fresh session
+// on the default output; a fixture that wants another output starts its own in SetUp.
+#pragma once
+
+#include "session_test.h"
+#include "tarvo_on_sway.h"
+
+namespace tarvo::test {
+
+class SwaySessionTest : public SessionTest<TarvoOnSway> {
+ protected:
+  void SetUp() override { Start(); }
+  // The session's compositor, for its IPC and its clients' environment.
+  SwayServer& sway() { return session->Sway(); }
+};
+
+}  // namespace tarvo::test
