@@ -81,6 +81,14 @@ class MenuTest : public ::testing::Test {
     driver.Sync();
     return target.Log().Codes();
   }
+  // MakeMenu's menu, its items sending to `target`, opened at `at` and shown by the display.
+  std::unique_ptr<os::Menu> OpenForTarget(const Point& at) {
+    std::unique_ptr<os::Menu> menu = MakeMenu();
+    menu->SetTargetForItems(&target);
+    menu->Open(at);
+    driver.Sync();
+    return menu;
+  }
 
   os::headless::Driver driver;
   os::headless::RecordingLooper target{"menu_target"};
@@ -235,10 +243,7 @@ class ChoosingTest : public MenuTest, public ::testing::WithParamInterface<Choos
 
 TEST_P(ChoosingTest, SendsACopyOfTheItemsMessageOnceAndCloses) {
   const ChoosingCase& c = GetParam();
-  std::unique_ptr<os::Menu> menu = MakeMenu();
-  menu->SetTargetForItems(&target);
-  menu->Open(Point(100.0f, 100.0f));
-  driver.Sync();
+  std::unique_ptr<os::Menu> menu = OpenForTarget(Point(100.0f, 100.0f));
   const os::NativeWindowId popup = Popup();
   ASSERT_NE(popup, 0u);
   const Point on = OnItem(*menu, c.item);
@@ -300,10 +305,7 @@ class NothingChosenTest : public MenuTest, public ::testing::WithParamInterface<
 
 TEST_P(NothingChosenTest, SendsNothing) {
   const NothingCase& c = GetParam();
-  std::unique_ptr<os::Menu> menu = MakeMenu();
-  menu->SetTargetForItems(&target);
-  menu->Open(kStripPoint);
-  driver.Sync();
+  std::unique_ptr<os::Menu> menu = OpenForTarget(kStripPoint);
   const os::NativeWindowId popup = Popup();
   ASSERT_NE(popup, 0u);
   EXPECT_FALSE(driver.Frame(popup).DoIntersect(kStripPoint)) << "the menu covers the press";
@@ -373,10 +375,7 @@ class KeyboardTest : public MenuTest, public ::testing::WithParamInterface<KeyCa
 
 TEST_P(KeyboardTest, MovesTheHighlightOverTheItemsAndChooses) {
   const KeyCase& c = GetParam();
-  std::unique_ptr<os::Menu> menu = MakeMenu();
-  menu->SetTargetForItems(&target);
-  menu->Open(kStripPoint);
-  driver.Sync();
+  std::unique_ptr<os::Menu> menu = OpenForTarget(kStripPoint);
   const os::NativeWindowId popup = Popup();
   ASSERT_NE(popup, 0u);
   for (int key : c.keys) driver.Key(key);
@@ -467,10 +466,7 @@ TEST_F(MenuTest, DeletingAnOpenMenuClosesItsPopup) {
   }
   {
     SCOPED_TRACE("with pointer events still queued");
-    std::unique_ptr<os::Menu> menu = MakeMenu();
-    menu->SetTargetForItems(&target);
-    menu->Open(Point(100.0f, 100.0f));
-    driver.Sync();
+    std::unique_ptr<os::Menu> menu = OpenForTarget(Point(100.0f, 100.0f));
     const Point on = OnItem(*menu, 1);
     for (int i = 0; i < 20; ++i) driver.Move(on + Point(float(i % 3), 0.0f));
     driver.Click(on);

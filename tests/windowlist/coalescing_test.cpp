@@ -14,6 +14,7 @@
 #include "gui/menu.h"
 #include "tests/windowlist/notification.h"
 #include "tests/windowlist/row_probe.h"
+#include "tests/windowlist/shown_strip_test.h"
 #include "tests/windowlist/strip_window.h"
 #include "tests/windowlist/test_desktop.h"
 #include "windowlist/window_view.h"
@@ -64,23 +65,12 @@ struct BurstCase {
   friend void PrintTo(const BurstCase& c, std::ostream* os) { *os << c.pzName; }
 };
 
-class CoalescingTest : public testing::Test {
+class CoalescingTest : public ShownStripTest {
  protected:
-  void SetUp() override {
-    SetTestDesktop(0);
-    cDriver.Install();
-    pcStrip = std::make_unique<StripWindow>();
-    pcStrip->Show(true);
-    cDriver.Sync();
-  }
-  void TearDown() override { pcStrip.reset(); }
   void Publish(const std::vector<Note>& cNotes) {
     for (const Note& cNote : cNotes) cDriver.PublishRaw(cNote);
   }
   std::string Row() const { return DescribeRow(*pcStrip->pcView); }
-
-  os::headless::Driver cDriver;
-  std::unique_ptr<StripWindow> pcStrip;
 };
 
 class BurstTest : public CoalescingTest, public testing::WithParamInterface<BurstCase> {};
@@ -248,10 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, OpenMenuTest,
 TEST_F(OpenMenuTest, ClosesWhenItsWindowGoes) {
   for (bool bRebuiltFirst : {false, true}) {
     SCOPED_TRACE(bRebuiltFirst ? "after a rebuild" : "from the row");
-    cDriver.Install();
-    pcStrip = std::make_unique<StripWindow>();
-    pcStrip->Show(true);
-    cDriver.Sync();
+    ShowStrip();
     const os::NativeWindowId nPopup = OpenMenuOfB();
     ASSERT_NE(nPopup, 0u);
     if (bRebuiltFirst) {

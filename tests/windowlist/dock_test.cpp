@@ -13,26 +13,14 @@
 #include "platform/window_notification.h"
 #include "tests/windowlist/notification.h"
 #include "tests/windowlist/row_probe.h"
+#include "tests/windowlist/shown_strip_test.h"
 #include "tests/windowlist/strip_window.h"
 #include "tests/windowlist/test_desktop.h"
 #include "windowlist/window_view.h"
 
 namespace {
 
-class DockTest : public testing::Test {
- protected:
-  void SetUp() override {
-    SetTestDesktop(0);
-    cDriver.Install();
-    pcStrip = std::make_unique<StripWindow>();
-    pcStrip->Show(true);
-    cDriver.Sync();
-  }
-  void TearDown() override { pcStrip.reset(); }
-
-  os::headless::Driver cDriver;
-  std::unique_ptr<StripWindow> pcStrip;
-};
+class DockTest : public ShownStripTest {};
 
 TEST_F(DockTest, RegistryFillsTheRowAndAClickRaisesTheWindow) {
   os::headless::PortRecorder cFirst;
