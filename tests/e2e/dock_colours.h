@@ -7,6 +7,9 @@
 
 namespace tarvo::test {
 
+// The strip's height in pixels: the gradient's 30 rows and the bottom row.
+constexpr int DOCK_HEIGHT = 31;
+
 // 0xRRGGBB of the gradient on row y (0 to 29) of the strip.
 uint32_t gradient_row(int y);
 // 0xRRGGBB of the strip's bottom row.

@@ -21,8 +21,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
-
 bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {
   return items && std::find(items->begin(), items->end(), item) != items->end();
 }

@@ -7,13 +7,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "capture.h"
 #include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
-
-constexpr int DOCK_HEIGHT = 31;
 
 bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {
   return items && std::find(items->begin(), items->end(), item) != items->end();
@@ -26,14 +23,6 @@ class LegacyClientsTest : public TarvoSessionTest {
     x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
   }
 
-  // The whole strip once tarvo has caught up.
-  std::vector<uint32_t> Strip() {
-    EXPECT_TRUE(session->Sync());
-    const std::optional<Capture> strip = capture(
-        x().get(), x().Root(), 0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT);
-    EXPECT_TRUE(strip);
-    return strip ? strip->pixels : std::vector<uint32_t>{};
-  }
   bool WaitListed(xcb_window_t window, bool listed) {
     return x().WaitUntil(
         [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window) == listed; });

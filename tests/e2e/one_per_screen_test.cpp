@@ -14,8 +14,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
-
 std::string read_text(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;

@@ -11,8 +11,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
-
 class ScreenChangeTest : public TarvoSessionTest {
  protected:
   void SetUp() override { Start(XServerOptions{1280, 800, true, true}); }

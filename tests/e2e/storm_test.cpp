@@ -30,7 +30,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-constexpr int DOCK_HEIGHT = 31;
 constexpr int WINDOWS = 500;
 constexpr milliseconds STORM(4000);
 constexpr milliseconds PROBE_EVERY(250);

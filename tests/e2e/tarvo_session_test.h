@@ -2,6 +2,12 @@
 // the default screen; a fixture that wants another screen or setup starts its own in SetUp.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "capture.h"
+#include "dock_colours.h"
 #include "session_test.h"
 #include "tarvo_session.h"
 
@@ -12,6 +18,14 @@ class TarvoSessionTest : public SessionTest<TarvoSession> {
   void SetUp() override { Start(); }
   // The test's own X client on the session's display.
   XClient& x() { return session->X(); }
+  // The whole strip's pixels once tarvo has caught up; none when it cannot be captured.
+  std::vector<uint32_t> Strip() {
+    EXPECT_TRUE(session->Sync());
+    const std::optional<Capture> strip = capture(
+        x().get(), x().Root(), 0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT);
+    EXPECT_TRUE(strip);
+    return strip ? strip->pixels : std::vector<uint32_t>{};
+  }
 };
 
 }  // namespace tarvo::test

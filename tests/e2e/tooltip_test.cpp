@@ -16,7 +16,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
 // The toolkit's tooltip colours: a black border and text on light yellow.
 constexpr uint32_t TOOLTIP_BORDER = 0x000000, TOOLTIP_FACE = 0xFFFACD;
 

@@ -11,7 +11,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
 constexpr uint32_t XK_ESCAPE = 0xff1b;
 constexpr int RIGHT = 3, LEFT = 1;
 // The menu's raised frame, and a row well inside its last item, "Close".

@@ -13,7 +13,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
 constexpr uint32_t NORMAL_STATE = 1, ICONIC_STATE = 3;
 
 bool contains(const std::optional<std::vector<uint32_t>>& items, uint32_t item) {

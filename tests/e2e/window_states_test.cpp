@@ -16,7 +16,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
 // Button faces (0xRRGGBB): the palette's control face, its lit face for the active window, and
 // the amber of a window that asks for attention.
 constexpr uint32_t NORMAL_FACE = 0xDCDFE4, ACTIVE_FACE = 0xF0F2F5, URGENT_FACE = 0xFAC450;
@@ -58,14 +57,6 @@ class WindowStatesTest : public TarvoSessionTest {
     EXPECT_TRUE(l && r);
     if (!l || !r) return {0, 0};
     return {l->At(0, 0), r->At(0, 0)};
-  }
-  // The whole strip once tarvo has caught up.
-  std::vector<uint32_t> Strip() {
-    EXPECT_TRUE(session->Sync());
-    const std::optional<Capture> strip = capture(
-        x().get(), x().Root(), 0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT);
-    EXPECT_TRUE(strip);
-    return strip ? strip->pixels : std::vector<uint32_t>{};
   }
   bool WaitActive(xcb_window_t window) {
     return x().WaitUntil([&] {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "dock_colours.h"
 #include "piped_process.h"
 #include "sync_client.h"
 #include "wayland_watchdog.h"
@@ -21,7 +22,6 @@ namespace {
 
 // The layer shell's anchor bits for bottom, left and right.
 constexpr int ANCHORED_BOTTOM_LEFT_RIGHT = 2 | 4 | 8;
-constexpr int DOCK_HEIGHT = 31;
 constexpr const char* SOCKET = "wayland-bare";
 
 struct MissingCase {

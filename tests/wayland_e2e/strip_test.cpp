@@ -18,8 +18,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
-
 class WaylandStripTest : public SwaySessionTest {};
 
 class WaylandScreenTest : public WaylandStripTest,

@@ -16,7 +16,6 @@
 namespace tarvo::test {
 namespace {
 
-constexpr int DOCK_HEIGHT = 31;
 // The strip's left end holds the desktop button and the separator; window buttons are wider.
 constexpr int MIN_BUTTON_WIDTH = 40;
 
