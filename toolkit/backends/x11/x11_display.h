@@ -19,11 +19,18 @@
 // Sync request, for tests and tools: a ClientMessage of type _OS_TOOLKIT_SYNC, format 32, sent to
 // any window of this display (a client sends it with an empty event mask, which delivers it to the
 // window's creator) with data32[0] = a cookie of the asker's choosing and data32[1] = a window of
-// the asker. The display then waits, on a thread of its own, until every looper of the process
-// has worked off its queue and painted (os::Looper::SyncAll), makes a round trip so that
-// everything presented has reached the server, and answers with a ClientMessage of type
-// _OS_TOOLKIT_SYNC_DONE to the asker's window: data32[0] = the cookie, data32[1] = 1 when the
-// loopers drained, 0 when that timed out.
+// the asker. The display answers once it has handled everything the server sent before the
+// request; every reply to what the window registry read for those events, and to the reads those
+// replies set off in turn (later batches of new clients, icons read on), has arrived and been
+// published (the reader waits for its reply markers, event_reader.h); every looper of the process
+// has worked off its queue, notifications and work put off on a work timer included, and painted
+// (os::Looper::SyncAll, on a thread of its own); and a round trip has brought what was presented
+// to the server. Then it sends a ClientMessage of type _OS_TOOLKIT_SYNC_DONE to the asker's
+// window: data32[0] = the cookie, data32[1] = 1 when the loopers drained, 0 when that timed out.
+// The Wayland backend's sync means the same (wayland/sync_socket.h). What the server sends after
+// the request is not waited for: a window manager that goes on changing what it has already
+// listed (openbox focuses a thousand new windows one by one for seconds after listing them) sets
+// off new work. Under a stream of changes that never pauses, the answer waits for a lull.
 //
 // Window registry: the display publishes the registry's notifications
 // (platform/window_notification.h) for the client windows a taskbar lists, bridged from the
