@@ -17,8 +17,7 @@ bool IsPointerEvent(int code) {
 }  // namespace
 
 MenuWindow::MenuWindow(const Rect& frame, Menu& menu)
-    : Window(frame, menu.GetName(), menu.GetName(), 0, ALL_DESKTOPS, Kind::kPopup),
-      m_menu(menu) {}
+    : Window(frame, menu.GetName(), menu.GetName(), 0, ALL_DESKTOPS, Kind::kPopup), m_menu(menu) {}
 
 MenuWindow::~MenuWindow() {
   Terminate();
