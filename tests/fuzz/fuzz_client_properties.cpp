@@ -14,11 +14,11 @@
 
 #include "backends/registry/shared_icon.h"
 #include "backends/registry/window_text.h"
-#include "backends/x11/atoms.h"
-#include "backends/x11/client_icon.h"
-#include "backends/x11/client_text.h"
-#include "backends/x11/compound_text.h"
-#include "backends/x11/pixmap_icon.h"
+#include "backends/x11/protocol/atoms.h"
+#include "backends/x11/registry/client_icon.h"
+#include "backends/x11/registry/client_text.h"
+#include "backends/x11/registry/compound_text.h"
+#include "backends/x11/registry/pixmap_icon.h"
 #include "clean_text.h"
 #include "images/bitmap.h"
 

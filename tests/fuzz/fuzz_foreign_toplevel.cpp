@@ -3,9 +3,9 @@
 // and a well-formed life: nothing before the first done, one registration first, updates only
 // between it and the unregistration, nothing after; and any text read as a desktop entry or
 // theme index must parse.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "backends/headless/port_recorder.h"
-#include "backends/wayland/foreign_toplevel.h"
-#include "backends/wayland/key_file.h"
+#include "backends/wayland/registry/foreign_toplevel.h"
 #include "clean_text.h"
 #include "core/messenger.h"
 #include "platform/remote_events.h"
 #include "platform/window_notification.h"
+#include "xdg/key_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "backends/registry/window_text.h"
-#include "backends/wayland/foreign_toplevel.h"
-#include "backends/wayland/toplevel_list.h"
+#include "backends/wayland/registry/foreign_toplevel.h"
+#include "backends/wayland/registry/toplevel_list.h"
 #include "core/messenger.h"
 #include "images/bitmap.h"
 #include "platform/window_notification.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
+using os::IconPixels;
 using os::Message;
-using os::registry::Icon;
 using os::wayland::ForeignToplevel;
 using tarvo::test::BoolField;
 using tarvo::test::Int64Field;
@@ -42,8 +42,8 @@ std::vector<uint8_t> States(std::vector<uint32_t> words) {
   return bytes;
 }
 
-std::shared_ptr<const Icon> SolidIcon(uint32_t pixel) {
-  return std::make_shared<const Icon>(Icon{2, 2, std::vector<uint32_t>(4, pixel)});
+std::shared_ptr<const IconPixels> SolidIcon(uint32_t pixel) {
+  return std::make_shared<const IconPixels>(IconPixels{2, 2, std::vector<uint32_t>(4, pixel)});
 }
 
 class ForeignToplevelTest : public ::testing::Test {
@@ -57,7 +57,7 @@ class ForeignToplevelTest : public ::testing::Test {
     };
   }
 
-  std::map<std::string, std::shared_ptr<const Icon>> icons;
+  std::map<std::string, std::shared_ptr<const IconPixels>> icons;
   std::vector<std::string> asked;
   std::shared_ptr<CodeSink> requests = std::make_shared<CodeSink>();
   RegistryWatch watch;

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "backends/common/keysyms.h"
-#include "backends/wayland/input_translation.h"
+#include "backends/wayland/display/input_translation.h"
 #include "display/display.h"
 
 namespace os::wayland {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "backends/wayland/dock_placement.h"
-#include "backends/wayland/output_choice.h"
-#include "backends/wayland/pixel_area.h"
-#include "backends/wayland/protocols.h"
+#include "backends/wayland/display/dock_placement.h"
+#include "backends/wayland/display/output_choice.h"
+#include "backends/wayland/display/pixel_area.h"
+#include "backends/wayland/display/protocols.h"
 
 namespace os::wayland {
 namespace {

@@ -1,5 +1,5 @@
 // The sync socket: requests read from clients, answers written back, hostile clients dropped.
-#include "backends/wayland/sync_socket.h"
+#include "backends/wayland/display/sync_socket.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

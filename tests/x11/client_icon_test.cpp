@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/x11/client_icon.h"
+#include "backends/x11/registry/client_icon.h"
 
 namespace os::x11 {
 namespace {
@@ -40,7 +40,7 @@ TEST(ClientIconTest, SmallestOfAtLeast24ElseLargestFirstAmongEquals) {
   };
   for (const Case& c : cases) {
     const std::vector<uint32_t> items = records(c.sizes);
-    const std::optional<Icon> icon = choose_icon(items);
+    const std::optional<IconPixels> icon = choose_icon(items);
     std::string got = "none";
     if (icon) {
       got = std::to_string(icon->width) + "x" + std::to_string(icon->height) + " #" +
@@ -91,10 +91,10 @@ TEST(ClientIconTest, RecordsAreFramedByTheirOwnLengths) {
        true},
   };
   for (const Case& c : cases) {
-    const std::optional<Icon> icon = choose_icon(c.items);
+    const std::optional<IconPixels> icon = choose_icon(c.items);
     EXPECT_EQ(icon.has_value(), c.found) << c.what;
     if (icon && c.found) {
-      EXPECT_EQ(*icon, (Icon{16, 16, std::vector<uint32_t>(256, 0xff000000)})) << c.what;
+      EXPECT_EQ(*icon, (IconPixels{16, 16, std::vector<uint32_t>(256, 0xff000000)})) << c.what;
     }
   }
 }

@@ -1,6 +1,6 @@
 // COMPOUND_TEXT titles decoded into UTF-8: the bytes as xterm stores them for titles in
 // several scripts, the sets designated by hand, and what is malformed or unknown.
-#include "backends/x11/compound_text.h"
+#include "backends/x11/registry/compound_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backends/headless/port_recorder.h"
-#include "backends/x11/x11_display.h"
+#include "backends/x11/display/x11_display.h"
 #include "x_client.h"
 #include "x_server.h"
 

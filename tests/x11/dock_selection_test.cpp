@@ -7,7 +7,7 @@
 #include <future>
 #include <memory>
 
-#include "backends/x11/x11_display.h"
+#include "backends/x11/display/x11_display.h"
 #include "x_client.h"
 #include "x_server.h"
 

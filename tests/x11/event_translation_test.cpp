@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/common/keysyms.h"
-#include "backends/x11/event_translation.h"
+#include "backends/x11/display/event_translation.h"
 #include "display/display.h"
 
 namespace os::x11 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/x11/pixmap_icon.h"
+#include "backends/x11/registry/pixmap_icon.h"
 
 namespace os::x11 {
 namespace {
@@ -62,7 +62,7 @@ std::vector<uint8_t> pixel_bytes(const std::vector<std::vector<uint32_t>>& rows,
   return bytes;
 }
 
-std::string shown(const std::optional<Icon>& icon) {
+std::string shown(const std::optional<IconPixels>& icon) {
   if (!icon) return "none";
   std::string text = std::to_string(icon->width) + "x" + std::to_string(icon->height);
   for (uint32_t p : icon->pixels) {
@@ -209,7 +209,7 @@ TEST(PixmapIconTest, DecodesEachLayoutAndRefusesWhatItCannot) {
        "none"},
   };
   for (const Case& c : cases) {
-    const std::optional<Icon> icon =
+    const std::optional<IconPixels> icon =
         pixmap_icon(PixmapImage{c.width, c.height, c.layout, c.bytes}, c.channels, c.mask);
     std::string got = shown(icon);
     if (icon && icon->width == 40) {

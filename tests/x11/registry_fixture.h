@@ -13,7 +13,7 @@
 
 #include "backends/headless/port_recorder.h"
 #include "backends/headless/recording_looper.h"
-#include "backends/x11/x11_display.h"
+#include "backends/x11/display/x11_display.h"
 #include "platform/event.h"
 #include "x_client.h"
 #include "x_server.h"

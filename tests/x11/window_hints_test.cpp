@@ -1,7 +1,7 @@
 // Geometry and strut rules of the X11 backend's window hints.
 #include <gtest/gtest.h>
 
-#include "backends/x11/window_hints.h"
+#include "backends/x11/display/window_hints.h"
 
 namespace os::x11 {
 namespace {

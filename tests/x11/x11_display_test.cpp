@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "backends/headless/port_recorder.h"
-#include "backends/x11/x11_display.h"
+#include "backends/x11/display/x11_display.h"
 #include "capture.h"
 #include "render/surface.h"
 #include "x_client.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "backends/wayland/wayland_display.h"
-#include "backends/x11/x11_display.h"
+#include "backends/wayland/display/wayland_display.h"
+#include "backends/x11/display/x11_display.h"
 #include "display/display.h"
 
 namespace {

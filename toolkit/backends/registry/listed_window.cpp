@@ -7,14 +7,15 @@ namespace os::registry {
 namespace {
 
 // Stands for an icon that went away: a receiver imports it like any other and shows nothing.
-std::shared_ptr<const Icon> transparent_icon() {
-  static const auto icon = std::make_shared<const Icon>(
-      Icon{WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
-           std::vector<uint32_t>(WINDOW_ICON_SIDE * WINDOW_ICON_SIDE, 0)});
+std::shared_ptr<const IconPixels> transparent_icon() {
+  static const auto icon = std::make_shared<const IconPixels>(
+      IconPixels{WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
+                 std::vector<uint32_t>(WINDOW_ICON_SIDE * WINDOW_ICON_SIDE, 0)});
   return icon;
 }
 
-bool same_icon(const std::shared_ptr<const Icon>& a, const std::shared_ptr<const Icon>& b) {
+bool same_icon(const std::shared_ptr<const IconPixels>& a,
+               const std::shared_ptr<const IconPixels>& b) {
   return a == b || (a && b && *a == *b);
 }
 
@@ -54,10 +55,10 @@ ListedWindow::ListedWindow(const String& id, int port, const WindowView& view) {
 
 ListedWindow::~ListedWindow() = default;
 
-bool ListedWindow::TakeIcon(const std::shared_ptr<const Icon>& icon) {
+bool ListedWindow::TakeIcon(const std::shared_ptr<const IconPixels>& icon) {
   // A window that never had an icon needs no transparent one either.
   if (same_icon(icon, m_iconShown)) return false;
-  const std::shared_ptr<const Icon> shown = icon ? icon : transparent_icon();
+  const std::shared_ptr<const IconPixels> shown = icon ? icon : transparent_icon();
   if (same_icon(shown, m_iconShown)) return false;
   // Should the new bitmap fail, the old one stays in force.
   m_bitmap = std::make_unique<SharedIcon>(*shown);

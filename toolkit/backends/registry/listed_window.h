@@ -26,7 +26,7 @@
 #include <string>
 
 #include "backends/registry/shared_icon.h"
-#include "backends/registry/window_icon.h"
+#include "images/icon_pixels.h"
 #include "platform/remote_events.h"
 #include "platform/window_notification.h"
 
@@ -38,9 +38,9 @@ struct WindowView {
   std::string application;
   int64_t desktopMask = 0;
   bool minimized = false;
-  bool active = false;               // the window has the input focus
-  bool urgent = false;               // the window asks for attention
-  std::shared_ptr<const Icon> icon;  // null: the window has no icon
+  bool active = false;                     // the window has the input focus
+  bool urgent = false;                     // the window asks for attention
+  std::shared_ptr<const IconPixels> icon;  // null: the window has no icon
 };
 
 class ListedWindow {
@@ -64,11 +64,11 @@ class ListedWindow {
 
  private:
   // True when the icon differs from the one shown; replaces the shared bitmap then.
-  bool TakeIcon(const std::shared_ptr<const Icon>& icon);
+  bool TakeIcon(const std::shared_ptr<const IconPixels>& icon);
   void Register();
 
   RegistryEntry m_entry;
-  std::shared_ptr<const Icon> m_iconShown;
+  std::shared_ptr<const IconPixels> m_iconShown;
   std::unique_ptr<SharedIcon> m_bitmap;
   bool m_heard = false;
   remote_events::MergeSlots m_waiting;

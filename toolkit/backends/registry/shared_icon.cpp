@@ -9,7 +9,7 @@
 namespace os::registry {
 namespace {
 
-const Icon& checked(const Icon& icon) {
+const IconPixels& checked(const IconPixels& icon) {
   if (icon.width < 0 || icon.height < 0 ||
       icon.pixels.size() != size_t(icon.width) * size_t(icon.height)) {
     throw errno_exception("icon pixels do not match its size", EINVAL);
@@ -19,7 +19,7 @@ const Icon& checked(const Icon& icon) {
 
 }  // namespace
 
-SharedIcon::SharedIcon(const Icon& icon)
+SharedIcon::SharedIcon(const IconPixels& icon)
     : m_bitmap(
           std::make_unique<Bitmap>(checked(icon).width, icon.height, CS_RGBA32, BITMAP_SHARED)) {
   // The icon's words have the bitmap's own pixel layout; rows may be padded.

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "backends/registry/window_icon.h"
 #include "images/bitmap.h"
+#include "images/icon_pixels.h"
 
 namespace os::registry {
 
@@ -15,7 +15,7 @@ class SharedIcon {
  public:
   // A CS_RGBA32 bitmap with the icon's pixels. Throws errno_exception when no bitmap of that
   // size can be made.
-  explicit SharedIcon(const Icon& icon);
+  explicit SharedIcon(const IconPixels& icon);
   // Withdraws the handle and releases this reference to the pixels.
   ~SharedIcon();
   SharedIcon(const SharedIcon&) = delete;

@@ -1,0 +1,50 @@
+// DockRole: the dock role of one output of one compositor, held by at most one program of this
+// toolkit at a time, so that two strips never stack. Wayland has nothing for it, so the role is
+// an abstract Unix socket named after the compositor's socket and the output: binding it claims
+// the role, and the kernel gives it back when the holder ends, however it ends (no stale file).
+//
+// A claim with `replace` connects to the holder and asks it to leave ("leave"); the holder runs
+// its `lost` once. The claim then waits, at most HOLDER_LEAVE_WAIT, until the holder's process
+// has gone (its end of the connection closes with it), and takes the role.
+//
+// Threads: Claim runs on the asking thread; Descriptors and Ready on the reader, under the
+// connection's lock, like the rest of the backend's state.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backends/wayland/display/polled_source.h"
+#include "display/display.h"
+
+namespace os::wayland {
+
+inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
+
+class DockRole : public PolledSource {
+ public:
+  // `name`: what tells compositors and outputs apart (runtime folder, socket, output).
+  explicit DockRole(std::string name);
+  ~DockRole() override;
+  DockRole(const DockRole&) = delete;
+  DockRole& operator=(const DockRole&) = delete;
+
+  DockClaim Claim(bool replace, std::function<void()> lost);
+  bool Held() const { return m_listen >= 0; }
+
+  std::vector<int> Descriptors() const override;
+  void Ready(int fd) override;
+
+ private:
+  bool Bind();
+
+  const std::string m_name;
+  int m_listen = -1;
+  // Programs that asked this one to leave; kept open until this one ends, which they wait for.
+  std::vector<int> m_askers;
+  std::function<void()> m_lost;
+};
+
+}  // namespace os::wayland

@@ -1,0 +1,106 @@
+// The reader thread: compositor events in, dispatched to the backend's listeners.
+#include "backends/wayland/display/event_reader.h"
+
+#include <poll.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include "backends/wayland/display/polled_source.h"
+#include "backends/wayland/display/wl_connection.h"
+
+namespace os::wayland {
+
+EventReader::EventReader(WlConnection& connection) : m_connection(connection) {}
+
+void EventReader::Add(PolledSource* source) {
+  m_sources.push_back(source);
+  m_connection.Wake();
+}
+
+EventReader::~EventReader() {
+  Stop();
+}
+
+void EventReader::Start() {
+  m_thread = std::thread([this] { Run(); });
+}
+
+void EventReader::Stop() {
+  if (!m_thread.joinable()) return;
+  m_stopping = true;
+  m_connection.Wake();
+  m_thread.join();
+}
+
+std::vector<std::pair<int, PolledSource*>> EventReader::Prepare() {
+  std::lock_guard<std::mutex> hold(m_connection.Lock());
+  wl_display* d = m_connection.get();
+  while (wl_display_prepare_read(d) != 0) {
+    if (wl_display_dispatch_pending(d) < 0) m_connection.Lost();
+  }
+  std::vector<std::pair<int, PolledSource*>> fds;
+  for (PolledSource* source : m_sources) {
+    for (int fd : source->Descriptors()) fds.emplace_back(fd, source);
+  }
+  return fds;
+}
+
+void EventReader::Dispatch() {
+  std::lock_guard<std::mutex> hold(m_connection.Lock());
+  try {
+    if (wl_display_dispatch_pending(m_connection.get()) < 0) m_connection.Lost();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: Wayland event: %s\n", program_invocation_short_name, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: Wayland event: unknown failure\n", program_invocation_short_name);
+  }
+}
+
+void EventReader::Run() {
+  wl_display* d = m_connection.get();
+  std::vector<pollfd> fds;
+  for (;;) {
+    const std::vector<std::pair<int, PolledSource*>> others = Prepare();
+    // What other threads could not send (a full socket) goes now, or once the socket drains.
+    bool full = false;
+    if (wl_display_flush(d) < 0) {
+      if (errno != EAGAIN) {
+        wl_display_cancel_read(d);
+        m_connection.Lost();
+      }
+      full = true;
+    }
+    fds.clear();
+    fds.push_back({wl_display_get_fd(d), short(POLLIN | (full ? POLLOUT : 0)), 0});
+    fds.push_back({m_connection.WakeFd(), POLLIN, 0});
+    for (const auto& [fd, source] : others) fds.push_back({fd, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+      wl_display_cancel_read(d);
+      m_connection.Lost();
+    }
+    if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+      if (wl_display_read_events(d) < 0) m_connection.Lost();
+    } else {
+      wl_display_cancel_read(d);
+    }
+    Dispatch();
+    if (fds[1].revents & POLLIN) {
+      uint64_t count = 0;
+      [[maybe_unused]] const ssize_t n = read(m_connection.WakeFd(), &count, sizeof(count));
+      if (m_stopping) return;
+    }
+    for (size_t i = 2; i < fds.size(); ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
+      std::lock_guard<std::mutex> hold(m_connection.Lock());
+      others[i - 2].second->Ready(fds[i].fd);
+    }
+  }
+}
+
+}  // namespace os::wayland

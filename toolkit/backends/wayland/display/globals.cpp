@@ -1,0 +1,209 @@
+// Binding the compositor's globals and following its outputs.
+#include "backends/wayland/display/globals.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "backends/wayland/display/protocols.h"
+#include "backends/wayland/display/wl_connection.h"
+#include "core/status.h"
+
+namespace os::wayland {
+namespace {
+
+// The newest versions this backend speaks; a compositor may offer less.
+constexpr uint32_t COMPOSITOR_VERSION = 4;  // damage in buffer coordinates
+constexpr uint32_t SEAT_VERSION = 7;        // pointer frames and discrete wheel steps
+constexpr uint32_t OUTPUT_VERSION = 4;      // output names
+constexpr uint32_t WM_BASE_VERSION = 2;
+constexpr uint32_t LAYER_SHELL_VERSION = 4;  // keyboard focus on demand
+constexpr uint32_t TOPLEVEL_MANAGER_VERSION = 3;
+
+template <typename T>
+T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
+        uint32_t newest) {
+  return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, newest)));
+}
+
+void on_global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+               uint32_t version) {
+  static_cast<Globals*>(data)->Announced(registry, name, interface, version);
+}
+
+void on_global_remove(void* data, wl_registry*, uint32_t name) {
+  static_cast<Globals*>(data)->Withdrawn(name);
+}
+
+const wl_registry_listener registry_listener = {on_global, on_global_remove};
+
+void on_ping(void*, xdg_wm_base* base, uint32_t serial) {
+  xdg_wm_base_pong(base, serial);
+}
+
+const xdg_wm_base_listener wm_base_listener = {on_ping};
+
+OutputInfo* info(void* data, wl_output* output) {
+  return static_cast<Globals*>(data)->Info(output);
+}
+
+void on_geometry(void* data, wl_output* output, int32_t, int32_t, int32_t, int32_t, int32_t,
+                 const char*, const char*, int32_t transform) {
+  if (OutputInfo* o = info(data, output)) o->transform = transform;
+}
+
+void on_mode(void* data, wl_output* output, uint32_t flags, int32_t width, int32_t height,
+             int32_t) {
+  if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+  if (OutputInfo* o = info(data, output)) {
+    o->modeWidth = width;
+    o->modeHeight = height;
+  }
+}
+
+void on_done(void* data, wl_output* output) {
+  if (OutputInfo* o = info(data, output)) o->done = true;
+  static_cast<Globals*>(data)->OutputDone();
+}
+
+void on_scale(void* data, wl_output* output, int32_t factor) {
+  if (OutputInfo* o = info(data, output)) o->scale = factor;
+}
+
+void on_name(void* data, wl_output* output, const char* name) {
+  // Hostile or not, a name is only compared; a very long one is cut.
+  if (OutputInfo* o = info(data, output)) o->name = std::string(name ? name : "").substr(0, 256);
+}
+
+void on_description(void*, wl_output*, const char*) {}
+
+const wl_output_listener output_listener = {on_geometry, on_mode, on_done,
+                                            on_scale,    on_name, on_description};
+
+[[noreturn]] void missing(const char* what) {
+  throw errno_exception(std::string("the compositor offers no ") + what, ENOTSUP);
+}
+
+}  // namespace
+
+Globals::Globals(WlConnection& connection, std::string wantedOutput, Hooks hooks)
+    : m_connection(connection), m_wantedOutput(std::move(wantedOutput)), m_hooks(std::move(hooks)) {
+  m_registry = wl_display_get_registry(connection.get());
+  wl_registry_add_listener(m_registry, &registry_listener, this);
+  connection.RoundTrip();
+  const char* lacking = !m_compositor ? "wl_compositor (a Wayland compositor is needed)"
+                        : !m_shm      ? "wl_shm (shared-memory buffers)"
+                        : !m_layerShell
+                            ? "layer shell (zwlr_layer_shell_v1), which a dock needs; wlroots "
+                              "compositors such as sway, labwc, river or Wayfire have it"
+                            : nullptr;
+  if (lacking) {
+    // No destructor runs for an object whose constructor throws.
+    Release();
+    missing(lacking);
+  }
+  connection.RoundTrip();
+}
+
+Globals::~Globals() {
+  Release();
+}
+
+void Globals::Release() {
+  for (wl_output* output : m_outputs) {
+    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+      wl_output_release(output);
+    } else {
+      wl_output_destroy(output);
+    }
+  }
+  if (m_layerShell) zwlr_layer_shell_v1_destroy(m_layerShell);
+  if (m_wmBase) xdg_wm_base_destroy(m_wmBase);
+  if (m_seat) wl_seat_destroy(m_seat);
+  if (m_shm) wl_shm_destroy(m_shm);
+  if (m_compositor) wl_compositor_destroy(m_compositor);
+  wl_registry_destroy(m_registry);
+}
+
+void Globals::Announced(wl_registry* registry, uint32_t name, const char* interface,
+                        uint32_t version) {
+  const std::string_view is(interface);
+  if (is == wl_compositor_interface.name && !m_compositor) {
+    m_compositor =
+        bind<wl_compositor>(registry, name, &wl_compositor_interface, version, COMPOSITOR_VERSION);
+  } else if (is == wl_shm_interface.name && !m_shm) {
+    m_shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+  } else if (is == wl_seat_interface.name && !m_seat) {
+    m_seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, SEAT_VERSION);
+    if (m_hooks.seatBound) m_hooks.seatBound(m_seat, wl_seat_get_version(m_seat));
+  } else if (is == xdg_wm_base_interface.name && !m_wmBase) {
+    m_wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, WM_BASE_VERSION);
+    xdg_wm_base_add_listener(m_wmBase, &wm_base_listener, this);
+  } else if (is == zwlr_layer_shell_v1_interface.name && !m_layerShell) {
+    m_layerShell = bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface,
+                                             version, LAYER_SHELL_VERSION);
+    m_layerShellVersion = zwlr_layer_shell_v1_get_version(m_layerShell);
+  } else if (is == zwlr_foreign_toplevel_manager_v1_interface.name && !m_toplevels) {
+    m_toplevels = bind<zwlr_foreign_toplevel_manager_v1>(
+        registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version,
+        TOPLEVEL_MANAGER_VERSION);
+    if (m_hooks.toplevelManagerBound) m_hooks.toplevelManagerBound(m_toplevels);
+  } else if (is == wl_output_interface.name) {
+    auto* output = bind<wl_output>(registry, name, &wl_output_interface, version, OUTPUT_VERSION);
+    wl_output_add_listener(output, &output_listener, this);
+    m_outputs.push_back(output);
+    m_infos.push_back(OutputInfo{name, "", 0, 0, 1, 0, false});
+  }
+}
+
+void Globals::Withdrawn(uint32_t name) {
+  for (size_t i = 0; i < m_infos.size(); ++i) {
+    if (m_infos[i].global != name) continue;
+    wl_output_destroy(m_outputs[i]);
+    m_outputs.erase(m_outputs.begin() + static_cast<std::ptrdiff_t>(i));
+    m_infos.erase(m_infos.begin() + static_cast<std::ptrdiff_t>(i));
+    Choose();
+    return;
+  }
+}
+
+OutputInfo* Globals::Info(wl_output* output) {
+  for (size_t i = 0; i < m_outputs.size(); ++i) {
+    if (m_outputs[i] == output) return &m_infos[i];
+  }
+  return nullptr;
+}
+
+void Globals::OutputDone() {
+  Choose();
+}
+
+void Globals::Choose() {
+  bool missingOutput = false;
+  m_chosen = choose_output(m_infos, m_wantedOutput, missingOutput);
+  if (missingOutput && m_chosen >= 0 && !m_toldMissing) {
+    m_toldMissing = true;
+    std::fprintf(stderr, "%s: no output named '%s'; using '%s'\n", program_invocation_short_name,
+                 m_wantedOutput.c_str(), m_infos[static_cast<size_t>(m_chosen)].name.c_str());
+  }
+  const IPoint size =
+      m_chosen >= 0 ? logical_size(m_infos[static_cast<size_t>(m_chosen)]) : IPoint(0, 0);
+  if (size.x == m_size.x && size.y == m_size.y) return;
+  m_size = size;
+  if (m_hooks.screenChanged) m_hooks.screenChanged(size);
+}
+
+wl_output* Globals::ChosenOutput() const {
+  return m_chosen >= 0 ? m_outputs[static_cast<size_t>(m_chosen)] : nullptr;
+}
+
+std::string Globals::ChosenName() const {
+  return m_chosen >= 0 ? m_infos[static_cast<size_t>(m_chosen)].name : std::string();
+}
+
+IPoint Globals::ScreenSize() const {
+  return m_size;
+}
+
+}  // namespace os::wayland

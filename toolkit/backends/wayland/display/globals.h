@@ -1,0 +1,91 @@
+// Globals: the compositor's globals this backend binds (compositor, shared memory, seat, xdg and
+// layer shells, the foreign-toplevel manager) and its outputs, followed while the connection
+// lasts.
+//
+// Threads: bound during the constructor's round trips; later announcements and the outputs'
+// events are dispatched on the reader thread under the connection's lock, like every use.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backends/wayland/display/output_choice.h"
+#include "core/geometry.h"
+
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+struct zwlr_foreign_toplevel_manager_v1;
+
+namespace os::wayland {
+
+class WlConnection;
+
+class Globals {
+ public:
+  struct Hooks {
+    // A seat was bound (the first one the compositor names; later ones are ignored).
+    std::function<void(wl_seat*, uint32_t version)> seatBound;
+    // The foreign-toplevel manager was bound: its listener goes on now, before its first events.
+    // The hook takes the proxy over and destroys it.
+    std::function<void(zwlr_foreign_toplevel_manager_v1*)> toplevelManagerBound;
+    // The chosen output's logical size changed, or another output was chosen.
+    std::function<void(IPoint size)> screenChanged;
+  };
+
+  // Binds what the compositor offers, in two round trips (globals, then the outputs' details).
+  // `wantedOutput`: the output to choose by name; empty for the first. Throws
+  // os::errno_exception (ENOTSUP) naming what is missing when the compositor lacks one of
+  // wl_compositor, wl_shm or zwlr_layer_shell_v1.
+  Globals(WlConnection& connection, std::string wantedOutput, Hooks hooks);
+  ~Globals();
+  Globals(const Globals&) = delete;
+  Globals& operator=(const Globals&) = delete;
+
+  wl_compositor* Compositor() const { return m_compositor; }
+  wl_shm* Shm() const { return m_shm; }
+  wl_seat* Seat() const { return m_seat; }
+  xdg_wm_base* WmBase() const { return m_wmBase; }
+  zwlr_layer_shell_v1* LayerShell() const { return m_layerShell; }
+  uint32_t LayerShellVersion() const { return m_layerShellVersion; }
+  zwlr_foreign_toplevel_manager_v1* ToplevelManager() const { return m_toplevels; }
+
+  // The dock's output (null when there is none yet) and its logical size ((0, 0) then).
+  wl_output* ChosenOutput() const;
+  IPoint ScreenSize() const;
+  // The chosen output's name; empty when it has none (before wl_output version 4) or there is
+  // no output.
+  std::string ChosenName() const;
+
+  // Registry and output events; public for the C listeners.
+  void Announced(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+  void Withdrawn(uint32_t name);
+  OutputInfo* Info(wl_output* output);
+  void OutputDone();
+
+ private:
+  void Choose();
+  // Destroys every bound global and the registry: once, by the destructor or a failed constructor.
+  void Release();
+
+  WlConnection& m_connection;
+  const std::string m_wantedOutput;
+  const Hooks m_hooks;
+  wl_registry* m_registry = nullptr;
+  wl_compositor* m_compositor = nullptr;
+  wl_shm* m_shm = nullptr;
+  wl_seat* m_seat = nullptr;
+  xdg_wm_base* m_wmBase = nullptr;
+  zwlr_layer_shell_v1* m_layerShell = nullptr;
+  uint32_t m_layerShellVersion = 0;
+  zwlr_foreign_toplevel_manager_v1* m_toplevels = nullptr;
+  std::vector<wl_output*> m_outputs;
+  std::vector<OutputInfo> m_infos;
+  int m_chosen = -1;
+  IPoint m_size;
+  bool m_toldMissing = false;
+};
+
+}  // namespace os::wayland

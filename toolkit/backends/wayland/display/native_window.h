@@ -1,0 +1,117 @@
+// NativeWindow: one toolkit window on a Wayland compositor: its wl_surface while shown, the role
+// that places it (a layer surface for a dock, an xdg_popup for a menu or a tooltip, an
+// xdg_toplevel for any other window), its buffers, and when damage reaches the compositor. A
+// tooltip's popup takes no grab and has an empty input region, so the pointer passes through.
+//
+// Presenting: pixels are copied into a free buffer at once; the commit waits for the
+// compositor's frame callback of the previous one, so a burst of presents costs one commit a
+// frame. An area that finds both buffers held is asked for again (M_EXPOSE) when one comes back.
+// The first configure after showing asks for the whole window (M_EXPOSE).
+//
+// Events posted to the window's port: M_EXPOSE as above, M_POPUP_DISMISSED when the compositor
+// ends a popup (outside press, its grab refused), M_QUIT when the compositor asks a toplevel to
+// close. A dock whose layer surface the compositor closes (its output went) is placed again.
+//
+// Threads: every method runs under the connection's lock; the window threads call Show, Hide,
+// SetFrame and Present, the reader dispatches the listeners.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <functional>
+#include <memory>
+
+#include "backends/wayland/display/pixel_area.h"
+#include "backends/wayland/display/shm_buffers.h"
+#include "display/display.h"
+
+struct xdg_surface;
+struct xdg_popup;
+struct xdg_toplevel;
+struct zwlr_layer_surface_v1;
+
+namespace os::wayland {
+
+class Globals;
+class WlConnection;
+
+class NativeWindow {
+ public:
+  // `settled` runs (under the lock) after each commit of new pixels and when the surface goes:
+  // whenever CommitPending may have turned false.
+  NativeWindow(NativeWindowId id, const NativeWindowSettings& settings, WlConnection& connection,
+               Globals& globals, std::function<void()> settled);
+  ~NativeWindow();
+  NativeWindow(const NativeWindow&) = delete;
+  NativeWindow& operator=(const NativeWindow&) = delete;
+
+  NativeWindowId Id() const { return m_id; }
+  const NativeWindowSettings& Settings() const { return m_settings; }
+  bool Visible() const { return m_shown; }
+  bool IsPopup() const { return m_settings.popup; }
+  wl_surface* WlSurface() const { return m_surface; }
+  const FrameGeometry& Geometry() const { return m_geometry; }
+  // Shown, but pixels still to reach the compositor: presented ones waiting for the frame
+  // callback of the last commit or for a buffer to come back, an area asked for again (M_EXPOSE)
+  // and not presented yet, or none committed since the window was shown.
+  bool CommitPending() const {
+    return m_surface &&
+           (!m_committedOnce || m_exposeAsked || !m_damage.Empty() || !m_unwritten.Empty());
+  }
+
+  // What a popup attaches to: the window under the press that opened it (for a tooltip, the one
+  // under the pointer), and that press.
+  struct PopupAnchor {
+    NativeWindow* parent = nullptr;
+    wl_seat* seat = nullptr;
+    uint32_t serial = 0;  // 0: no press known, no grab
+  };
+  // Creates the surface and its role. A popup without a shown parent is dismissed at once.
+  void Show(const PopupAnchor& anchor);
+  void Hide();
+  void SetFrame(const Rect& frame);
+  void Present(const Surface& surface, const Rect& area);
+  // The screen (the dock's output) changed size: a dock is placed again.
+  void ScreenChanged();
+
+  // Listener entry points.
+  void Configured(uint32_t serial, bool layer);
+  void FrameDone();
+  void BuffersReleased();
+  void RoleClosed();
+
+ private:
+  void CreateDock();
+  void CreatePopup(const PopupAnchor& anchor);
+  void CreateToplevel();
+  void PlaceDock();
+  void DestroyRole();
+  void TryCommit();
+  void Post(int code, const PixelArea* area = nullptr);
+
+  const NativeWindowId m_id;
+  const NativeWindowSettings m_settings;
+  WlConnection& m_connection;
+  Globals& m_globals;
+  const std::function<void()> m_settled;
+  FrameGeometry m_geometry;
+  std::unique_ptr<ShmBuffers> m_buffers;
+
+  wl_surface* m_surface = nullptr;
+  zwlr_layer_surface_v1* m_layer = nullptr;
+  xdg_surface* m_xdgSurface = nullptr;
+  xdg_popup* m_popup = nullptr;
+  xdg_toplevel* m_toplevel = nullptr;
+  wl_callback* m_frame = nullptr;
+  bool m_configured = false;
+  bool m_committedOnce = false;
+  bool m_exposeAsked = false;
+  // Shown by the toolkit; a dock stays so while it waits for an output.
+  bool m_shown = false;
+  // Written into a buffer, not yet committed.
+  PixelArea m_damage;
+  // Presented while both buffers were held: asked for again on a release.
+  PixelArea m_unwritten;
+};
+
+}  // namespace os::wayland

@@ -1,0 +1,31 @@
+// Choice of the dock's output and its logical size.
+#include "backends/wayland/display/output_choice.h"
+
+#include <algorithm>
+
+namespace os::wayland {
+
+IPoint logical_size(const OutputInfo& o) {
+  if (!o.done || o.modeWidth <= 0 || o.modeHeight <= 0) return IPoint(0, 0);
+  const int scale = std::max(1, o.scale);
+  // Transforms 1, 3, 5 and 7 turn the output a quarter.
+  const bool turned = (o.transform & 1) != 0;
+  const int w = turned ? o.modeHeight : o.modeWidth;
+  const int h = turned ? o.modeWidth : o.modeHeight;
+  return IPoint((w + scale - 1) / scale, (h + scale - 1) / scale);
+}
+
+int choose_output(const std::vector<OutputInfo>& outputs, const std::string& wanted,
+                  bool& missing) {
+  missing = false;
+  int first = -1;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!outputs[i].done) continue;
+    if (!wanted.empty() && outputs[i].name == wanted) return static_cast<int>(i);
+    if (first < 0) first = static_cast<int>(i);
+  }
+  missing = !wanted.empty();
+  return first;
+}
+
+}  // namespace os::wayland

@@ -1,0 +1,72 @@
+// ToplevelManager: the compositor's zwlr_foreign_toplevel_manager_v1 bridged to the window
+// registry. Each announced handle becomes a ForeignToplevel (foreign_toplevel.h), which turns
+// its events into "os/Window/" notifications; each toplevel's port takes the window requests
+// (platform/window_requests.h) and sends them to the compositor:
+//   WINDOW_REQUEST_RAISE     -> unset_minimized, then activate on the seat
+//   WINDOW_REQUEST_MINIMIZE  -> set_minimized
+//   WINDOW_REQUEST_CLOSE     -> close
+// Other codes are ignored, and so is a request to a toplevel that has closed. Compositors may
+// ignore requests too: sway, for one, has no minimized state and drops set_minimized, so there a
+// window never leaves the row by minimizing and a raise only activates it.
+//
+// Threads: the handles' events are dispatched on the reader under the connection's lock, where
+// every other method also runs. A port's requests arrive on the sender's thread and take the
+// connection's lock to send.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <map>
+#include <memory>
+
+#include "backends/wayland/registry/toplevel_list.h"
+
+struct zwlr_foreign_toplevel_manager_v1;
+struct zwlr_foreign_toplevel_handle_v1;
+
+namespace os::wayland {
+
+class WlConnection;
+
+class ToplevelManager {
+ public:
+  ToplevelManager(WlConnection& connection, IconFinder icons);
+  // Cuts the ports' link to the connection (waiting for a request in progress), then forgets
+  // every toplevel without publishing: the process's display is going. Not under the lock.
+  ~ToplevelManager();
+  ToplevelManager(const ToplevelManager&) = delete;
+  ToplevelManager& operator=(const ToplevelManager&) = delete;
+
+  // Follows the manager from now on (called as it is bound, before its first events).
+  void Attach(zwlr_foreign_toplevel_manager_v1* manager);
+  // The seat that activation requests name; without one (null) raising only unminimizes.
+  void SetSeat(wl_seat* seat) { m_seat = seat; }
+  // Registrations that reached no monitor are published again.
+  void Reannounce() { m_list.Reannounce(); }
+  // Asks the compositor to minimize every listed toplevel.
+  void MinimizeAll();
+
+  // Listener entry points.
+  void Announced(zwlr_foreign_toplevel_handle_v1* handle);
+  void Finished();
+  ForeignToplevel* Find(zwlr_foreign_toplevel_handle_v1* handle);
+  void Closed(zwlr_foreign_toplevel_handle_v1* handle);
+
+  // What a toplevel's port holds: the handle while it lasts. Shared with the port's sink, which
+  // may outlive the manager.
+  struct Link;
+
+ private:
+  struct Entry {
+    ForeignToplevel* toplevel;
+    std::shared_ptr<Link> link;
+  };
+
+  WlConnection& m_connection;
+  ToplevelList m_list;
+  zwlr_foreign_toplevel_manager_v1* m_manager = nullptr;
+  wl_seat* m_seat = nullptr;
+  std::map<zwlr_foreign_toplevel_handle_v1*, Entry> m_handles;
+};
+
+}  // namespace os::wayland

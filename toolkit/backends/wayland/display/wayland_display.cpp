@@ -1,0 +1,272 @@
+// The Wayland display: composes the connection, the globals, the windows, the seat's input, the
+// sync socket and the reader behind the toolkit's Display interface.
+#include "backends/wayland/display/wayland_display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "backends/common/sync_responder.h"
+#include "backends/wayland/display/dock_role.h"
+#include "backends/wayland/display/event_reader.h"
+#include "backends/wayland/display/globals.h"
+#include "backends/wayland/display/seat_input.h"
+#include "backends/wayland/display/sync_socket.h"
+#include "backends/wayland/display/toplevel_manager.h"
+#include "backends/wayland/display/window_table.h"
+#include "backends/wayland/display/wl_connection.h"
+#include "core/message.h"
+#include "core/ports.h"
+#include "xdg/app_icons.h"
+
+namespace os {
+
+using namespace wayland;
+
+namespace {
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Icons by app_id, looked up on the reader thread, which alone calls the finder.
+IconFinder app_icon_finder() {
+  std::shared_ptr<xdg::AppIcons> icons = xdg::AppIcons::FromEnvironment();
+  return [icons](const std::string& appId) { return icons->Find(appId); };
+}
+
+}  // namespace
+
+struct WaylandDisplay::Private {
+  // A sync request waiting for a round trip to the compositor: the first one brings in what
+  // the compositor sent before the request (the loopers then work it off), the second one
+  // makes sure the compositor has handled what the loopers painted.
+  struct RoundTrip {
+    Private* display;
+    wl_callback* callback;
+    uint32_t cookie;
+    uint32_t client;
+    bool last;
+    bool drained;
+  };
+
+  explicit Private(const char* name)
+      : connection(name),
+        seat(windows),
+        toplevels(std::make_unique<ToplevelManager>(connection, app_icon_finder())),
+        globals(connection, env("OS_DISPLAY_OUTPUT"),
+                Globals::Hooks{[this](wl_seat* s, uint32_t) {
+                                 seat.Attach(s);
+                                 toplevels->SetSeat(s);
+                               },
+                               [this](zwlr_foreign_toplevel_manager_v1* manager) {
+                                 toplevels->Attach(manager);
+                               },
+                               [this](IPoint size) { ScreenChanged(size); }}),
+        sync(std::make_unique<backends::SyncResponder>(
+            [this](uint32_t cookie, uint32_t client, bool drained) {
+              std::lock_guard<std::mutex> hold(connection.Lock());
+              StartRoundTrip(cookie, client, true, drained);
+            })) {
+    if (!globals.ToplevelManager()) {
+      std::fprintf(stderr,
+                   "%s: the compositor offers no foreign-toplevel manager "
+                   "(zwlr_foreign_toplevel_manager_v1): no windows to list\n",
+                   program_invocation_short_name);
+    }
+    const std::string syncPath = env("OS_DISPLAY_SYNC_SOCKET");
+    if (!syncPath.empty()) {
+      syncSocket = std::make_unique<SyncSocket>(syncPath, [this](uint32_t cookie, uint32_t client) {
+        StartRoundTrip(cookie, client, false, true);
+      });
+    }
+    reader = std::make_unique<EventReader>(connection);
+    reader->Start();
+  }
+
+  ~Private() {
+    reader->Stop();
+    // An answer in progress may still start a round trip; none can after this.
+    sync.reset();
+    toplevels.reset();
+    std::lock_guard<std::mutex> hold(connection.Lock());
+    for (RoundTrip* trip : trips) {
+      wl_callback_destroy(trip->callback);
+      delete trip;
+    }
+    for (RoundTrip* trip : waiting) delete trip;
+    waiting.clear();
+    windows.Clear();
+    connection.Flush();
+  }
+
+  // For a window laid out on the screen a new size is as good as a new desktop, as on X11: the
+  // one desktop is activated again, so that whatever a window does on a switch runs with the new
+  // size.
+  void ScreenChanged(IPoint size) {
+    windows.ForEach([size](NativeWindow& window) {
+      window.ScreenChanged();
+      Message changed(M_SCREEN_CHANGED);
+      changed.AddIPoint("resolution", size);
+      ports::Send(window.Settings().eventPort, std::move(changed));
+      Message activated(M_DESKTOP_ACTIVATED);
+      activated.AddInt32("desktop", 0);
+      activated.AddBool("active", (window.Settings().desktopMask & 1) != 0);
+      ports::Send(window.Settings().eventPort, std::move(activated));
+    });
+  }
+
+  // Sync requests are taken from the first showing of a window on: until then a program is
+  // still starting (it may wait for the dock role, say), and an answer would come before its
+  // window is there. Requests sent earlier wait in the socket. Under the lock.
+  void TakeSyncRequests() {
+    if (!syncSocket || takingSyncRequests) return;
+    takingSyncRequests = true;
+    reader->Add(syncSocket.get());
+  }
+
+  // Under the lock.
+  void StartRoundTrip(uint32_t cookie, uint32_t client, bool last, bool drained) {
+    static const wl_callback_listener listener = {[](void* data, wl_callback*, uint32_t) {
+      auto* trip = static_cast<RoundTrip*>(data);
+      trip->display->RoundTripDone(trip);
+    }};
+    auto* trip =
+        new RoundTrip{this, wl_display_sync(connection.get()), cookie, client, last, drained};
+    wl_callback_add_listener(trip->callback, &listener, trip);
+    trips.insert(trip);
+    connection.Flush();
+  }
+
+  // On the reader, under the lock.
+  void RoundTripDone(RoundTrip* trip) {
+    wl_callback_destroy(trip->callback);
+    trips.erase(trip);
+    if (!trip->last) {
+      sync->Request(trip->cookie, trip->client);
+    } else if (windows.AnyCommitPending()) {
+      // Painted pixels wait for a frame callback: the answer waits for their commit.
+      trip->callback = nullptr;
+      waiting.push_back(trip);
+      return;
+    } else if (syncSocket) {
+      syncSocket->Answer(trip->client, trip->cookie, trip->drained);
+    }
+    delete trip;
+  }
+
+  // A window committed; under the lock. Sync requests waiting for commits go on once none is
+  // pending, with a round trip that sees the commits handled.
+  void Committed() {
+    if (waiting.empty() || windows.AnyCommitPending()) return;
+    for (RoundTrip* trip : waiting) {
+      StartRoundTrip(trip->cookie, trip->client, true, trip->drained);
+      delete trip;
+    }
+    waiting.clear();
+  }
+
+  WlConnection connection;
+  WindowTable windows;
+  SeatInput seat;
+  std::unique_ptr<ToplevelManager> toplevels;
+  Globals globals;
+  std::unique_ptr<backends::SyncResponder> sync;
+  std::unique_ptr<SyncSocket> syncSocket;
+  bool takingSyncRequests = false;
+  std::set<RoundTrip*> trips;
+  std::vector<RoundTrip*> waiting;
+  std::unique_ptr<DockRole> dock;
+  std::unique_ptr<EventReader> reader;
+};
+
+WaylandDisplay::WaylandDisplay(const char* name) : m(std::make_unique<Private>(name)) {}
+
+WaylandDisplay::~WaylandDisplay() = default;
+
+IPoint WaylandDisplay::ScreenSize(int) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  return m->globals.ScreenSize();
+}
+
+int WaylandDisplay::CurrentDesktop() {
+  return 0;
+}
+
+int WaylandDisplay::DesktopCount() {
+  return 1;
+}
+
+void WaylandDisplay::MinimizeAll() {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  m->toplevels->MinimizeAll();
+}
+
+DockClaim WaylandDisplay::ClaimDock(bool replace, std::function<void()> lost) {
+  std::string name;
+  {
+    std::lock_guard<std::mutex> hold(m->connection.Lock());
+    if (m->dock) return DockClaim::GRANTED;
+    name = env("XDG_RUNTIME_DIR") + "/" + m->connection.Name() + ":" + m->globals.ChosenName();
+  }
+  // Claimed before the reader looks at it: the wait for a holder to leave needs no lock.
+  auto role = std::make_unique<DockRole>(name);
+  const DockClaim claim = role->Claim(replace, std::move(lost));
+  if (claim != DockClaim::GRANTED) return claim;
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  m->dock = std::move(role);
+  m->reader->Add(m->dock.get());
+  return claim;
+}
+
+bool WaylandDisplay::HasRegistrar() {
+  return m->globals.ToplevelManager() != nullptr;
+}
+
+NativeWindowId WaylandDisplay::CreateWindow(const NativeWindowSettings& settings) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  const NativeWindowId id = m->windows.NextId();
+  m->windows.Add(std::make_unique<NativeWindow>(id, settings, m->connection, m->globals,
+                                                [this] { m->Committed(); }));
+  return id;
+}
+
+void WaylandDisplay::SetFrame(NativeWindowId id, const Rect& frame) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  if (NativeWindow* window = m->windows.Find(id)) window->SetFrame(frame);
+}
+
+void WaylandDisplay::SetVisible(NativeWindowId id, bool visible) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  NativeWindow* window = m->windows.Find(id);
+  if (!window || window->Visible() == visible) return;
+  if (!visible) return window->Hide();
+  NativeWindow::PopupAnchor anchor;
+  if (window->Settings().Unmanaged()) {
+    const PointerInput::Press press = m->seat.Pointer().LastPress();
+    anchor.parent =
+        m->windows.Find(window->Settings().tooltip ? m->seat.Pointer().Focus() : press.window);
+    anchor.seat = m->seat.Seat();
+    anchor.serial = press.serial;
+  }
+  window->Show(anchor);
+  if (!window->Settings().Unmanaged()) m->TakeSyncRequests();
+  // A program subscribes to the window registry while it builds its first window, so
+  // registrations that reached no one are published again then.
+  if (!window->Settings().Unmanaged()) m->toplevels->Reannounce();
+}
+
+void WaylandDisplay::DestroyWindow(NativeWindowId id) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  m->windows.Remove(id);
+  m->connection.Flush();
+}
+
+void WaylandDisplay::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  if (NativeWindow* window = m->windows.Find(id)) window->Present(surface, area);
+}
+
+}  // namespace os

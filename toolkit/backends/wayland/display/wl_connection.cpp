@@ -1,0 +1,87 @@
+// The Wayland connection and the end of the process when it breaks.
+#include "backends/wayland/display/wl_connection.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/status.h"
+
+namespace os::wayland {
+
+namespace {
+
+// libwayland's own messages repeat what the backend reports in its one line.
+void quiet(const char*, va_list) {}
+
+}  // namespace
+
+WlConnection::WlConnection(const char* name) {
+  const char* chosen = name ? name : std::getenv("WAYLAND_DISPLAY");
+  m_name = chosen ? chosen : "wayland-0";
+  wl_log_set_handler_client(quiet);
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (m_name[0] != '/' && (!runtime || !*runtime)) {
+    throw errno_exception(
+        "cannot connect to Wayland display '" + m_name + "': XDG_RUNTIME_DIR is not set", ENOENT);
+  }
+  m_display = wl_display_connect(name);
+  if (!m_display) {
+    const int error = errno ? errno : ENOENT;
+    throw errno_exception(
+        "cannot connect to Wayland display '" + m_name + "': " + std::strerror(error), error);
+  }
+  m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (m_wake < 0) {
+    const int error = errno;
+    wl_display_disconnect(m_display);
+    throw errno_exception(std::string("cannot make an eventfd: ") + std::strerror(error), error);
+  }
+}
+
+WlConnection::~WlConnection() {
+  close(m_wake);
+  wl_display_disconnect(m_display);
+}
+
+void WlConnection::Flush() {
+  if (wl_display_flush(m_display) >= 0) return;
+  if (errno != EAGAIN) Lost();
+  Wake();
+}
+
+void WlConnection::Wake() {
+  const uint64_t one = 1;
+  // A full counter already wakes the reader.
+  [[maybe_unused]] const ssize_t n = write(m_wake, &one, sizeof(one));
+}
+
+void WlConnection::RoundTrip() {
+  if (wl_display_roundtrip(m_display) < 0) Lost();
+}
+
+void WlConnection::Lost() const {
+  const int error = wl_display_get_error(m_display);
+  const wl_interface* interface = nullptr;
+  uint32_t id = 0;
+  const uint32_t code =
+      error == EPROTO ? wl_display_get_protocol_error(m_display, &interface, &id) : 0;
+  if (error == EPROTO) {
+    std::fprintf(stderr,
+                 "%s: lost the connection to Wayland display '%s' (protocol error %u on %s)\n",
+                 program_invocation_short_name, m_name.c_str(), code,
+                 interface ? interface->name : "an unknown object");
+  } else {
+    std::fprintf(stderr, "%s: lost the connection to Wayland display '%s' (%s)\n",
+                 program_invocation_short_name, m_name.c_str(),
+                 error ? std::strerror(error) : "the compositor closed it");
+  }
+  _exit(1);
+}
+
+}  // namespace os::wayland

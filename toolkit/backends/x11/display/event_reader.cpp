@@ -1,0 +1,266 @@
+// The reader thread: X events in, toolkit messages out.
+#include "backends/x11/display/event_reader.h"
+
+#include <xcb/randr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "backends/common/keysyms.h"
+#include "backends/common/sync_responder.h"
+#include "backends/x11/display/dock_selection.h"
+#include "backends/x11/display/event_translation.h"
+#include "backends/x11/display/window_table.h"
+#include "backends/x11/protocol/x_connection.h"
+#include "core/ports.h"
+#include "display/display.h"
+
+namespace os::x11 {
+namespace {
+
+// Errors that only say a window went away before a request about it arrived; nothing to report.
+bool about_a_gone_window(uint8_t code) {
+  return code == XCB_WINDOW || code == XCB_DRAWABLE || code == XCB_G_CONTEXT;
+}
+
+void post(int port, Message message) {
+  ports::Send(port, std::move(message));
+}
+
+Message pointer_message(int code, int16_t x, int16_t y) {
+  Message m(code);
+  m.AddPoint("where", Point(x, y));
+  return m;
+}
+
+}  // namespace
+
+EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop,
+                         WindowTable& windows, SyncResponder& sync, DockSelection& dock,
+                         xcb_window_t wakeWindow)
+    : m_x(x),
+      m_atoms(atoms),
+      m_desktop(desktop),
+      m_windows(windows),
+      m_sync(sync),
+      m_dock(dock),
+      m_wakeWindow(wakeWindow),
+      m_markers(x, atoms, wakeWindow),
+      m_clients(
+          x, atoms, desktop,
+          [this](xcb_window_t w) { return w == m_wakeWindow || m_windows.Contains(w); },
+          [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
+      m_root(x, atoms, desktop, windows, m_clients, m_markers),
+      m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
+
+EventReader::~EventReader() {
+  Stop();
+  if (m_keySymbols) xcb_key_symbols_free(m_keySymbols);
+}
+
+void EventReader::Start(uint8_t randrEvent) {
+  m_randrEvent = randrEvent;
+  m_thread = std::thread([this] { Run(); });
+}
+
+void EventReader::Stop() {
+  if (!m_thread.joinable()) return;
+  m_stopping = true;
+  m_markers.Send(ReplyMarkers::STOP);
+  m_thread.join();
+}
+
+void EventReader::WindowShown() {
+  m_markers.Send(ReplyMarkers::SHOWN);
+}
+
+void EventReader::RequestSync(uint32_t cookie, uint32_t replyTo) {
+  if (!m_markers.Waiting()) return m_sync.Request(cookie, replyTo);
+  // Steps may queue further steps; the request goes behind whatever is queued when it runs.
+  m_markers.After([this, cookie, replyTo] { RequestSync(cookie, replyTo); });
+}
+
+void EventReader::Ungrab(xcb_connection_t* c) {
+  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+  xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+}
+
+void EventReader::Run() {
+  // The windows there already are registered from the first list, in its order.
+  m_clients.ClientListChanged();
+  m_clients.ActiveWindowChanged();
+  for (;;) {
+    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(m_x.get()),
+                                                                     &std::free);
+    if (!event) {
+      const int error = xcb_connection_has_error(m_x.get());
+      m_x.Lost(error ? connection_error_text(error) : "the event queue ended");
+    }
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m_markers.Carries(*client) &&
+        client->data.data32[0] == ReplyMarkers::STOP && m_stopping) {
+      return;
+    }
+    try {
+      Handle(event.get());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: X event %d: %s\n", program_invocation_short_name,
+                   event->response_type & 0x7f, e.what());
+    } catch (...) {
+      std::fprintf(stderr, "%s: X event %d: unknown failure\n", program_invocation_short_name,
+                   event->response_type & 0x7f);
+    }
+  }
+}
+
+void EventReader::Handle(const xcb_generic_event_t* event) {
+  if (m_dock.Handle(event)) return;
+  const uint8_t type = event->response_type & 0x7f;
+  switch (type) {
+    case 0:
+      return HandleError(reinterpret_cast<const xcb_generic_error_t*>(event));
+    case XCB_EXPOSE:
+      return HandleExpose(reinterpret_cast<const xcb_expose_event_t*>(event));
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+      return HandleButton(reinterpret_cast<const xcb_button_press_event_t*>(event),
+                          type == XCB_BUTTON_PRESS);
+    case XCB_MOTION_NOTIFY:
+      return HandleMotion(reinterpret_cast<const xcb_motion_notify_event_t*>(event));
+    case XCB_LEAVE_NOTIFY:
+      return HandleLeave(reinterpret_cast<const xcb_leave_notify_event_t*>(event));
+    case XCB_KEY_PRESS:
+      return HandleKey(reinterpret_cast<const xcb_key_press_event_t*>(event));
+    case XCB_CLIENT_MESSAGE:
+      return HandleClientMessage(reinterpret_cast<const xcb_client_message_event_t*>(event));
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (e->window != m_x.Root()) return m_clients.PropertyChanged(e->window, e->atom);
+      return m_root.PropertyChanged(e->atom);
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+      if (e->window == m_x.Root()) m_root.ScreenSizeChanged(IPoint(e->width, e->height));
+      return;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      m_desktop.WindowDestroyed(e->window);
+      return;
+    }
+    case XCB_MAPPING_NOTIFY:
+      if (m_keySymbols) {
+        xcb_refresh_keyboard_mapping(
+            m_keySymbols, const_cast<xcb_mapping_notify_event_t*>(
+                              reinterpret_cast<const xcb_mapping_notify_event_t*>(event)));
+      }
+      return;
+    default:
+      if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
+        const auto* e = reinterpret_cast<const xcb_randr_screen_change_notify_event_t*>(event);
+        const bool turned =
+            e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
+        m_root.ScreenSizeChanged(turned ? IPoint(e->height, e->width)
+                                        : IPoint(e->width, e->height));
+      }
+      return;
+  }
+}
+
+void EventReader::HandleError(const xcb_generic_error_t* error) {
+  if (about_a_gone_window(error->error_code)) return;
+  std::fprintf(stderr, "%s: X error %d in request %d.%d\n", program_invocation_short_name,
+               error->error_code, error->major_code, error->minor_code);
+}
+
+void EventReader::HandleExpose(const xcb_expose_event_t* e) {
+  Rect& area = m_exposed[e->window];
+  area = area | Rect(e->x, e->y, e->x + e->width - 1, e->y + e->height - 1);
+  if (e->count != 0) return;
+  const Rect exposed = area;
+  m_exposed.erase(e->window);
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
+  if (!window) return;
+  Message m(M_EXPOSE);
+  m.AddRect("area", exposed);
+  post(window->settings.eventPort, std::move(m));
+}
+
+void EventReader::HandleButton(const xcb_button_press_event_t* e, bool press) {
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window) return;
+  if (window->settings.popup && press) {
+    // Under the popup's grab every press comes to the popup, in its coordinates.
+    XGeometry g;
+    {
+      std::lock_guard<std::mutex> hold(window->lock);
+      g = window->geometry;
+    }
+    if (e->event_x < 0 || e->event_y < 0 || e->event_x >= g.width || e->event_y >= g.height) {
+      return Dismiss(*window);
+    }
+  }
+  if (std::optional<Point> delta = wheel_delta(e->detail)) {
+    if (!press) return;  // a wheel step is one press and release; one event is enough
+    Message m = pointer_message(M_WHEEL_MOVED, e->event_x, e->event_y);
+    m.AddPoint("delta", *delta);
+    return post(window->settings.eventPort, std::move(m));
+  }
+  const int button = toolkit_button(e->detail);
+  if (button == 0) return;
+  Message m = pointer_message(press ? M_MOUSE_DOWN : M_MOUSE_UP, e->event_x, e->event_y);
+  m.AddInt32("buttons", button);
+  post(window->settings.eventPort, std::move(m));
+}
+
+void EventReader::HandleMotion(const xcb_motion_notify_event_t* e) {
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window) return;
+  Message m = pointer_message(M_MOUSE_MOVED, e->event_x, e->event_y);
+  m.AddInt32("buttons", held_buttons(e->state));
+  post(window->settings.eventPort, std::move(m));
+}
+
+void EventReader::HandleLeave(const xcb_leave_notify_event_t* e) {
+  // Into a child of its own is no leaving (the toolkit's windows have none, but X may say so).
+  if (e->detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window) return;
+  post(window->settings.eventPort, Message(M_MOUSE_LEFT));
+}
+
+void EventReader::HandleKey(const xcb_key_press_event_t* e) {
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
+  if (!window || !m_keySymbols) return;
+  const int32_t key = toolkit_key(
+      xcb_key_symbols_get_keysym(m_keySymbols, e->detail, (e->state & XCB_MOD_MASK_SHIFT) ? 1 : 0));
+  if (key == KEY_ESCAPE && window->settings.popup) return Dismiss(*window);
+  if (key == 0) return;
+  Message m(M_KEY_DOWN);
+  m.AddInt32("key", key);
+  post(window->settings.eventPort, std::move(m));
+}
+
+void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
+  if (e->format != 32) return;
+  std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
+  if (e->type == m_atoms.WM_PROTOCOLS && e->data.data32[0] == m_atoms.WM_DELETE_WINDOW && window) {
+    post(window->settings.eventPort, Message(M_QUIT));
+  } else if (e->type == m_atoms._OS_TOOLKIT_SYNC && (window || e->window == m_wakeWindow)) {
+    RequestSync(e->data.data32[0], e->data.data32[1]);
+  } else if (m_markers.Carries(*e)) {
+    if (e->data.data32[0] == ReplyMarkers::REPLIES) m_markers.Arrived(e->data.data32[1]);
+    if (e->data.data32[0] == ReplyMarkers::SHOWN) m_clients.Reannounce();
+  }
+}
+
+void EventReader::Dismiss(const NativeWindow& popup) {
+  Ungrab(m_x.get());
+  m_x.Flush();
+  post(popup.settings.eventPort, Message(M_POPUP_DISMISSED));
+}
+
+}  // namespace os::x11

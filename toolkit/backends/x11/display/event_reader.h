@@ -1,0 +1,95 @@
+// EventReader: the backend's one thread that reads the X connection. It blocks in
+// xcb_wait_for_event, turns each event into a message posted to the port of the window it
+// concerns, and handles each event inside its own error boundary.
+//
+// The reader never blocks for a reply: steps that need replies wait for a marker instead
+// (reply_markers.h). A broken connection thus always shows in xcb_wait_for_event, however many
+// other threads wait for replies at that moment.
+//
+// The reader also drives the root window's watch (root_watch.h) and the display's window
+// registry (client_registry.h): the client list and the clients' property changes reach it here.
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "backends/x11/display/root_watch.h"
+#include "backends/x11/protocol/atoms.h"
+#include "backends/x11/protocol/reply_markers.h"
+#include "backends/x11/registry/client_registry.h"
+#include "backends/x11/registry/desktop_state.h"
+#include "core/geometry.h"
+#include "core/message.h"
+
+namespace os::backends {
+class SyncResponder;
+}
+
+namespace os::x11 {
+
+class DockSelection;
+using backends::SyncResponder;
+class WindowTable;
+class XConnection;
+struct NativeWindow;
+
+class EventReader {
+ public:
+  // `wakeWindow`: a window of this client that Stop sends its wake-up message to.
+  EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop, WindowTable& windows,
+              SyncResponder& sync, DockSelection& dock, xcb_window_t wakeWindow);
+  // Stops the thread (see Stop).
+  ~EventReader();
+  EventReader(const EventReader&) = delete;
+  EventReader& operator=(const EventReader&) = delete;
+
+  // Starts reading; `randrEvent` is the first event number of RandR (0 without it).
+  void Start(uint8_t randrEvent);
+  // Wakes the reader with a client message to itself and waits for it to end: no timeouts.
+  void Stop();
+  // Releases the pointer and keyboard grab of a popup.
+  static void Ungrab(xcb_connection_t* connection);
+  // A window of this process was shown. A program subscribes to the window registry while it
+  // builds its first window, so registrations that reached no one are published again then.
+  // Any thread.
+  void WindowShown();
+
+ private:
+  void Run();
+  void Handle(const xcb_generic_event_t* event);
+  void HandleError(const xcb_generic_error_t* error);
+  void HandleExpose(const xcb_expose_event_t* event);
+  void HandleButton(const xcb_button_press_event_t* event, bool press);
+  void HandleMotion(const xcb_motion_notify_event_t* event);
+  void HandleLeave(const xcb_leave_notify_event_t* event);
+  void HandleKey(const xcb_key_press_event_t* event);
+  void HandleClientMessage(const xcb_client_message_event_t* event);
+  // Hands a sync request on once no step waits for replies any more, so that its answer
+  // covers what the events before it set off.
+  void RequestSync(uint32_t cookie, uint32_t replyTo);
+  // Closes a popup's grab and tells its window.
+  void Dismiss(const NativeWindow& popup);
+
+  XConnection& m_x;
+  const Atoms& m_atoms;
+  DesktopState& m_desktop;
+  WindowTable& m_windows;
+  SyncResponder& m_sync;
+  DockSelection& m_dock;
+  const xcb_window_t m_wakeWindow;
+  ReplyMarkers m_markers;
+  ClientRegistry m_clients;
+  RootWatch m_root;
+  uint8_t m_randrEvent = 0;
+  xcb_key_symbols_t* m_keySymbols = nullptr;
+  // Expose areas gathered until the last of a series (count 0) arrives; the reader's own.
+  std::map<xcb_window_t, Rect> m_exposed;
+  std::atomic<bool> m_stopping{false};
+  std::thread m_thread;
+};
+
+}  // namespace os::x11

@@ -1,0 +1,127 @@
+// Transfer of backing-surface areas to X windows (MIT-SHM or plain image requests).
+#include "backends/x11/display/presenter.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "backends/x11/protocol/x_connection.h"
+#include "render/surface.h"
+
+namespace os::x11 {
+
+Presenter::Presenter(XConnection& x, xcb_window_t window, bool shared)
+    : m_x(x), m_window(window), m_gc(xcb_generate_id(x.get())), m_shared(shared) {
+  const uint32_t noExposures = 0;
+  xcb_create_gc(x.get(), m_gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+}
+
+Presenter::~Presenter() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  ReleaseSegment();
+  xcb_free_gc(m_x.get(), m_gc);
+}
+
+void Presenter::Present(const Surface& surface, const Rect& area) {
+  if (!area.IsValid()) return;
+  // Clamp before converting: a far-out or infinite float must not overflow an int.
+  auto pixel = [](float v, bool up) {
+    const float c = std::clamp(v, -1.0f, 40000.0f);
+    return static_cast<int>(up ? std::ceil(c) : std::floor(c));
+  };
+  const int x0 = std::max(0, pixel(area.left, false));
+  const int y0 = std::max(0, pixel(area.top, false));
+  const int x1 = std::min(surface.Width() - 1, pixel(area.right, true));
+  const int y1 = std::min(surface.Height() - 1, pixel(area.bottom, true));
+  if (x0 > x1 || y0 > y1) return;
+  const Area clipped{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_shared && EnsureSegment(surface.Width(), surface.Height())) {
+    PresentShared(surface, clipped);
+  } else {
+    PresentPlain(surface, clipped);
+  }
+  m_x.Flush();
+}
+
+void Presenter::CopyRows(const Surface& surface, const Area& a, uint32_t* to, int toStride) const {
+  for (int y = 0; y < a.height; ++y) {
+    const uint32_t* from = surface.Row(a.y + y) + a.x;
+    uint32_t* row = to + static_cast<size_t>(y) * toStride;
+    if (m_x.Format().swapBytes) {
+      for (int x = 0; x < a.width; ++x) row[x] = __builtin_bswap32(from[x]);
+    } else {
+      std::memcpy(row, from, static_cast<size_t>(a.width) * 4);
+    }
+  }
+}
+
+void Presenter::PresentShared(const Surface& surface, const Area& a) {
+  // The server reads the segment when it handles the put; a round trip says it has.
+  if (m_inFlight) m_x.RoundTrip();
+  CopyRows(surface, a, m_pixels + static_cast<size_t>(a.y) * m_segmentWidth + a.x, m_segmentWidth);
+  xcb_shm_put_image(m_x.get(), m_window, m_gc, m_segmentWidth, m_segmentHeight, a.x, a.y, a.width,
+                    a.height, a.x, a.y, m_x.Format().depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment,
+                    0);
+  m_inFlight = true;
+}
+
+void Presenter::PresentPlain(const Surface& surface, const Area& a) {
+  // Split the area into bands of rows that each fit one request.
+  const size_t maxBytes = static_cast<size_t>(xcb_get_maximum_request_length(m_x.get())) * 4;
+  const size_t rowBytes = static_cast<size_t>(a.width) * 4;
+  const int rowsPerPut = static_cast<int>(std::max<size_t>(1, (maxBytes - 64) / rowBytes));
+  for (int top = 0; top < a.height; top += rowsPerPut) {
+    const Area band{a.x, a.y + top, a.width, std::min(rowsPerPut, a.height - top)};
+    m_band.resize(static_cast<size_t>(band.width) * band.height);
+    CopyRows(surface, band, m_band.data(), band.width);
+    xcb_put_image(m_x.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, band.width, band.height,
+                  band.x, band.y, 0, m_x.Format().depth, static_cast<uint32_t>(m_band.size() * 4),
+                  reinterpret_cast<const uint8_t*>(m_band.data()));
+  }
+}
+
+bool Presenter::EnsureSegment(int width, int height) {
+  if (m_pixels && width == m_segmentWidth && height <= m_segmentHeight) return true;
+  ReleaseSegment();
+  const size_t bytes = static_cast<size_t>(width) * height * 4;
+  int fd = memfd_create("os-x11-surface", MFD_CLOEXEC);
+  if (fd < 0) return m_shared = false;
+  void* pixels = MAP_FAILED;
+  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+    pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  }
+  if (pixels == MAP_FAILED) {
+    close(fd);
+    return m_shared = false;
+  }
+  // xcb takes the descriptor and closes it once sent; a refusal (a remote server) means
+  // plain requests from now on.
+  const xcb_shm_seg_t segment = xcb_generate_id(m_x.get());
+  xcb_generic_error_t* error =
+      xcb_request_check(m_x.get(), xcb_shm_attach_fd_checked(m_x.get(), segment, fd, 1));
+  if (error) {
+    std::free(error);
+    munmap(pixels, bytes);
+    return m_shared = false;
+  }
+  m_segment = segment;
+  m_pixels = static_cast<uint32_t*>(pixels);
+  m_segmentWidth = width;
+  m_segmentHeight = height;
+  return true;
+}
+
+void Presenter::ReleaseSegment() {
+  if (!m_pixels) return;
+  xcb_shm_detach(m_x.get(), m_segment);
+  munmap(m_pixels, static_cast<size_t>(m_segmentWidth) * m_segmentHeight * 4);
+  m_pixels = nullptr;
+  m_segmentWidth = m_segmentHeight = 0;
+  m_inFlight = false;
+}
+
+}  // namespace os::x11

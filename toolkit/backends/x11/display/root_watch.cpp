@@ -1,0 +1,109 @@
+// The reader's watch over the root window.
+#include "backends/x11/display/root_watch.h"
+
+#include <memory>
+#include <mutex>
+
+#include "backends/x11/display/window_table.h"
+#include "backends/x11/protocol/properties.h"
+#include "backends/x11/protocol/reply_markers.h"
+#include "backends/x11/protocol/x_connection.h"
+#include "backends/x11/registry/client_registry.h"
+#include "core/ports.h"
+#include "display/display.h"
+
+namespace os::x11 {
+
+RootWatch::RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop,
+                     WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers)
+    : m_x(x),
+      m_atoms(atoms),
+      m_desktop(desktop),
+      m_windows(windows),
+      m_clients(clients),
+      m_markers(markers) {}
+
+void RootWatch::PropertyChanged(xcb_atom_t atom) {
+  if (const DesktopState::RootProperty* p = m_desktop.Find(atom)) Read(*p);
+  if (atom == m_atoms._NET_CLIENT_LIST) {
+    MapUnmanagedWindows();
+    m_clients.ClientListChanged();
+  }
+  if (atom == m_atoms._NET_ACTIVE_WINDOW) m_clients.ActiveWindowChanged();
+}
+
+void RootWatch::Read(const DesktopState::RootProperty& p) {
+  const xcb_atom_t atom = m_atoms.*p.atom;
+  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), atom, p.type, 1);
+  m_markers.After([this, &p, read, atom] {
+    const std::optional<uint32_t> value = read->First();
+    if (!p.namesItself || !value) return Apply(p, value);
+    auto self = std::make_shared<PropertyRead>(m_x.get(), *value, atom, p.type, 1);
+    m_markers.After(
+        [this, &p, self, value] { Apply(p, self->First() == value ? value : std::nullopt); });
+  });
+}
+
+void RootWatch::Apply(const DesktopState::RootProperty& p, std::optional<uint32_t> value) {
+  if (m_desktop.Apply(p, value)) DesktopChanged();
+  if (p.namesItself) MapUnmanagedWindows();
+}
+
+void RootWatch::MapUnmanagedWindows() {
+  if (!m_desktop.HasWindowManager()) return;
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    if (window->settings.Unmanaged()) continue;  // override-redirect: no window manager takes it
+    auto state = std::make_shared<PropertyRead>(m_x.get(), window->id, m_atoms.WM_STATE,
+                                                m_atoms.WM_STATE, 2);
+    m_markers.After([this, window, state] {
+      if (state->Items()) return;
+      // Under the connection's lock, as SetFrame configures: the geometry read here is then
+      // the one last sent, and no newer frame can be overtaken by this older one.
+      std::lock_guard<std::mutex> link(m_x.Lock());
+      XGeometry g;
+      {
+        std::lock_guard<std::mutex> hold(window->lock);
+        if (!window->visible) return;
+        g = window->geometry;
+      }
+      const uint32_t values[] = {uint32_t(g.x), uint32_t(g.y), uint32_t(g.width),
+                                 uint32_t(g.height)};
+      xcb_configure_window(m_x.get(), window->id,
+                           XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                               XCB_CONFIG_WINDOW_HEIGHT,
+                           values);
+      xcb_map_window(m_x.get(), window->id);
+      m_x.Flush();
+    });
+  }
+}
+
+void RootWatch::ScreenSizeChanged(IPoint size) {
+  if (!m_desktop.SetScreenSize(size)) return;
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    Message m(M_SCREEN_CHANGED);
+    m.AddIPoint("resolution", size);
+    ports::Send(window->settings.eventPort, std::move(m));
+  }
+  // For a window laid out on the screen a new size is as good as a new desktop: the active
+  // desktop is activated again, so that whatever a window does on a switch runs with the new
+  // size.
+  PostDesktopActivated();
+}
+
+void RootWatch::DesktopChanged() {
+  PostDesktopActivated();
+  m_clients.DesktopChanged();
+}
+
+void RootWatch::PostDesktopActivated() {
+  const int desktop = m_desktop.CurrentDesktop();
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    Message m(M_DESKTOP_ACTIVATED);
+    m.AddInt32("desktop", desktop);
+    m.AddBool("active", (window->settings.desktopMask >> (desktop & 31)) & 1);
+    ports::Send(window->settings.eventPort, std::move(m));
+  }
+}
+
+}  // namespace os::x11

@@ -1,0 +1,54 @@
+// RootWatch: what the reader thread follows on the root window. Desktop and window-manager
+// properties are read without blocking (reply_markers.h) and applied to the desktop state; the
+// windows of this process hear of desktop switches and screen size changes; the window registry
+// hears of the client list and the active window; and a window manager that starts, or lists
+// its clients, gets the windows it lost while it started mapped again.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <optional>
+
+#include "backends/x11/protocol/atoms.h"
+#include "backends/x11/registry/desktop_state.h"
+#include "core/geometry.h"
+
+namespace os::x11 {
+
+class ClientRegistry;
+class ReplyMarkers;
+class WindowTable;
+class XConnection;
+
+class RootWatch {
+ public:
+  RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop, WindowTable& windows,
+            ClientRegistry& clients, ReplyMarkers& markers);
+  RootWatch(const RootWatch&) = delete;
+  RootWatch& operator=(const RootWatch&) = delete;
+
+  // A property of the root window changed.
+  void PropertyChanged(xcb_atom_t atom);
+  // The screen now has this size (root configure or RandR). It reaches every window twice: as
+  // the screen's change and as the active desktop's re-activation.
+  void ScreenSizeChanged(IPoint size);
+
+ private:
+  void Read(const DesktopState::RootProperty& property);
+  void Apply(const DesktopState::RootProperty& property, std::optional<uint32_t> value);
+  // A window manager loses map requests that come while it starts; a shown window that it has
+  // not taken (no WM_STATE) when it announces itself or lists its clients is mapped again.
+  void MapUnmanagedWindows();
+  void DesktopChanged();
+  // M_DESKTOP_ACTIVATED for the current desktop to every window.
+  void PostDesktopActivated();
+
+  XConnection& m_x;
+  const Atoms& m_atoms;
+  DesktopState& m_desktop;
+  WindowTable& m_windows;
+  ClientRegistry& m_clients;
+  ReplyMarkers& m_markers;
+};
+
+}  // namespace os::x11

@@ -1,0 +1,267 @@
+// The X11 display: composes the connection, the desktop state, the window table, the event
+// reader and the sync responder behind the toolkit's Display interface.
+#include "backends/x11/display/x11_display.h"
+
+#include <xcb/randr.h>
+#include <xcb/shape.h>
+#include <xcb/shm.h>
+
+#include <cstdlib>
+
+#include "backends/common/sync_responder.h"
+#include "backends/x11/display/dock_selection.h"
+#include "backends/x11/display/event_reader.h"
+#include "backends/x11/display/window_table.h"
+#include "backends/x11/protocol/atoms.h"
+#include "backends/x11/protocol/root_request.h"
+#include "backends/x11/protocol/x_connection.h"
+#include "backends/x11/registry/desktop_state.h"
+#include "backends/x11/registry/minimize_all.h"
+
+namespace os {
+
+using namespace x11;
+using backends::SyncResponder;
+
+namespace {
+
+// MIT-SHM 1.2 passes segments as file descriptors, which needs no System V segment names.
+bool has_shm_fd(xcb_connection_t* c) {
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
+  if (!ext || !ext->present) return false;
+  xcb_shm_query_version_reply_t* v =
+      xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+  const bool ok = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
+  std::free(v);
+  return ok;
+}
+
+// SHAPE 1.1 shapes what takes input apart from what shows, which lets tooltips pass the pointer.
+bool has_input_shape(xcb_connection_t* c) {
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shape_id);
+  if (!ext || !ext->present) return false;
+  xcb_shape_query_version_reply_t* v =
+      xcb_shape_query_version_reply(c, xcb_shape_query_version(c), nullptr);
+  const bool ok = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 1));
+  std::free(v);
+  return ok;
+}
+
+// Selects RandR's screen change events; gives RandR's first event number, 0 without RandR.
+uint8_t select_randr(xcb_connection_t* c, xcb_window_t root) {
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
+  if (!ext || !ext->present) return 0;
+  std::free(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 1), nullptr));
+  xcb_randr_select_input(c, root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
+  return ext->first_event;
+}
+
+}  // namespace
+
+struct X11Display::Private {
+  explicit Private(const char* name)
+      : x(name),
+        atoms(Atoms::Intern(x.get())),
+        desktop(x, atoms),
+        shm(has_shm_fd(x.get())),
+        shape(has_input_shape(x.get())),
+        helper(xcb_generate_id(x.get())),
+        dock(x, atoms),
+        sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
+          AnswerSync(cookie, replyTo, drained);
+        }),
+        reader(x, atoms, desktop, windows, sync, dock, helper) {
+    xcb_connection_t* c = x.get();
+    // Root events first, then the reads: no change slips in between.
+    const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
+    const uint8_t randrEvent = select_randr(c, x.Root());
+    desktop.ReadAll();
+    xcb_create_window(c, 0, helper, x.Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    x.Flush();
+    reader.Start(randrEvent);
+  }
+
+  ~Private() {
+    reader.Stop();
+    for (const std::shared_ptr<NativeWindow>& window : windows.All()) Destroy(window->id);
+    xcb_destroy_window(x.get(), helper);
+    xcb_flush(x.get());
+  }
+
+  void AnswerSync(uint32_t cookie, uint32_t replyTo, bool drained) {
+    x.RoundTrip();
+    send_client_message(x.get(), replyTo, 0, replyTo, atoms._OS_TOOLKIT_SYNC_DONE,
+                        {cookie, drained ? 1u : 0u, 0, 0, 0});
+    x.Flush();
+  }
+
+  void Destroy(xcb_window_t id) {
+    std::shared_ptr<NativeWindow> window = windows.Remove(id);
+    if (!window) return;
+    bool visible;
+    {
+      std::lock_guard<std::mutex> hold(window->lock);
+      visible = window->visible;
+    }
+    std::lock_guard<std::mutex> hold(x.Lock());
+    if (window->settings.popup && visible) EventReader::Ungrab(x.get());
+    // The strut first and the unmap before the end, so that every window manager gives the
+    // screen's edge back and withdraws the window the way ICCCM describes.
+    release_strut(x.get(), atoms, id, window->settings);
+    if (visible) xcb_unmap_window(x.get(), id);
+    xcb_destroy_window(x.get(), id);
+    x.Flush();
+  }
+
+  XConnection x;
+  Atoms atoms;
+  DesktopState desktop;
+  const bool shm;
+  const bool shape;  // input shapes (SHAPE 1.1), for tooltips
+  const xcb_window_t helper;
+  DockSelection dock;
+  WindowTable windows;
+  SyncResponder sync;
+  EventReader reader;
+};
+
+X11Display::X11Display(const char* name) : m(std::make_unique<Private>(name)) {}
+
+X11Display::~X11Display() = default;
+
+IPoint X11Display::ScreenSize(int) {
+  return m->desktop.ScreenSize();
+}
+
+int X11Display::CurrentDesktop() {
+  return m->desktop.CurrentDesktop();
+}
+
+int X11Display::DesktopCount() {
+  return m->desktop.DesktopCount();
+}
+
+bool X11Display::HasRegistrar() {
+  return m->desktop.HasWindowManager();
+}
+
+bool X11Display::UsesSharedMemory() const {
+  return m->shm;
+}
+
+void X11Display::MinimizeAll() {
+  iconify_desktop_windows(m->x, m->atoms, static_cast<uint32_t>(m->desktop.CurrentDesktop()),
+                          [this](xcb_window_t w) { return m->windows.Contains(w); });
+}
+
+DockClaim X11Display::ClaimDock(bool replace, std::function<void()> lost) {
+  return m->dock.Claim(replace, std::move(lost));
+}
+
+NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
+  XConnection& x = m->x;
+  xcb_connection_t* c = x.get();
+  const XGeometry g = x_geometry(settings.frame);
+  auto window = std::make_shared<NativeWindow>(xcb_generate_id(c), settings, g);
+  // Values in the order of their mask bits. No background: exposed areas come from the surface.
+  // A tooltip only paints; the pointer passes through it (see below).
+  const uint32_t events = settings.tooltip
+                              ? XCB_EVENT_MASK_EXPOSURE
+                              : XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                    XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS;
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, settings.Unmanaged() ? 1u : 0u, events,
+                             x.Format().colormap};
+  {
+    std::lock_guard<std::mutex> hold(x.Lock());
+    xcb_create_window(c, x.Format().depth, window->id, x.Root(), static_cast<int16_t>(g.x),
+                      static_cast<int16_t>(g.y), static_cast<uint16_t>(g.width),
+                      static_cast<uint16_t>(g.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      x.Format().visual,
+                      XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
+                          XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+                      values);
+    write_window_properties(c, m->atoms, window->id, settings);
+    // An empty input shape: presses and moves over a tooltip reach whatever lies below it.
+    if (settings.tooltip && m->shape) {
+      xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                           window->id, 0, 0, 0, nullptr);
+    }
+    write_geometry_properties(c, m->atoms, window->id, settings, g, m->desktop.ScreenSize());
+    window->presenter = std::make_unique<Presenter>(x, window->id, m->shm);
+    x.Flush();
+  }
+  m->windows.Add(window);
+  return window->id;
+}
+
+void X11Display::SetFrame(NativeWindowId id, const Rect& frame) {
+  std::shared_ptr<NativeWindow> window = m->windows.Find(id);
+  if (!window) return;
+  const XGeometry g = x_geometry(frame);
+  {
+    std::lock_guard<std::mutex> hold(window->lock);
+    window->geometry = g;
+  }
+  XConnection& x = m->x;
+  std::lock_guard<std::mutex> hold(x.Lock());
+  // The hints first: a window manager checks a configure request against them.
+  write_geometry_properties(x.get(), m->atoms, id, window->settings, g, m->desktop.ScreenSize());
+  const uint32_t values[] = {static_cast<uint32_t>(g.x), static_cast<uint32_t>(g.y),
+                             static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height)};
+  xcb_configure_window(x.get(), id,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  x.Flush();
+}
+
+void X11Display::SetVisible(NativeWindowId id, bool visible) {
+  std::shared_ptr<NativeWindow> window = m->windows.Find(id);
+  if (!window) return;
+  {
+    std::lock_guard<std::mutex> hold(window->lock);
+    if (window->visible == visible) return;
+    window->visible = visible;
+  }
+  XConnection& x = m->x;
+  xcb_connection_t* c = x.get();
+  std::lock_guard<std::mutex> hold(x.Lock());
+  if (!visible) {
+    if (window->settings.popup) EventReader::Ungrab(c);
+    xcb_unmap_window(c, id);
+  } else {
+    xcb_map_window(c, id);
+    // A tooltip has nothing to announce and nothing to grab: it only shows.
+    if (!window->settings.Unmanaged()) {
+      m->reader.WindowShown();
+    } else if (window->settings.popup) {
+      // The map is handled first, so the popup is viewable when the grabs arrive. A refused
+      // grab (another client holds one) leaves the popup working without it.
+      const uint16_t pointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                     XCB_EVENT_MASK_POINTER_MOTION;
+      xcb_discard_reply(
+          c, xcb_grab_pointer(c, 0, id, pointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                              XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME)
+                 .sequence);
+      xcb_discard_reply(
+          c, xcb_grab_keyboard(c, 0, id, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)
+                 .sequence);
+    }
+  }
+  x.Flush();
+}
+
+void X11Display::DestroyWindow(NativeWindowId id) {
+  m->Destroy(id);
+}
+
+void X11Display::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
+  if (std::shared_ptr<NativeWindow> window = m->windows.Find(id)) {
+    window->presenter->Present(surface, area);
+  }
+}
+
+}  // namespace os

@@ -1,0 +1,315 @@
+// Following the client list and the clients' properties, and publishing what changed.
+#include "backends/x11/registry/client_registry.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "backends/x11/protocol/properties.h"
+#include "backends/x11/protocol/x_connection.h"
+#include "backends/x11/registry/client_properties.h"
+#include "backends/x11/registry/client_requests.h"
+#include "backends/x11/registry/client_view.h"
+#include "backends/x11/registry/desktop_state.h"
+#include "backends/x11/registry/icon_pixmap_fetch.h"
+#include "backends/x11/registry/icon_records_fetch.h"
+#include "backends/x11/registry/listed_client.h"
+#include "backends/x11/registry/minimize_all.h"
+
+namespace os::x11 {
+namespace {
+
+// New clients whose first reads go out together; with the icon's cap this bounds the replies
+// waiting at a time to a few tens of MiB however long the list is.
+constexpr size_t CLIENTS_PER_BATCH = 16;
+
+uint32_t every_property() {
+  const size_t count = client_properties().size();
+  return count >= 32 ? ~0u : (1u << count) - 1;
+}
+
+}  // namespace
+
+struct ClientRegistry::Client {
+  enum class Stage {
+    Waiting,  // its first reads have not gone out
+    Reading,  // they are in flight
+    Ready,    // its properties are known
+    Gone,     // a read found the window destroyed
+  };
+  explicit Client(uint64_t s) : serial(s) {}
+
+  // Tells this client from an earlier one of the same window that the list dropped and named
+  // again while reads about the earlier one were in flight.
+  const uint64_t serial;
+  Stage stage = Stage::Waiting;
+  ClientProperties properties;
+  uint32_t inFlight = 0;  // table entries with a read in flight
+  uint32_t stale = 0;     // table entries that changed after their read went out
+  IconPixmaps iconRead;   // the ids that properties.pixmapIcon comes from, or is read from
+  bool iconReading = false;
+  bool iconResuming = false;  // _NET_WM_ICON is read on (icon_records_fetch.h)
+  AnsweredAttention answered;
+  std::unique_ptr<ListedClient> listed;
+};
+
+struct ClientRegistry::Reads {
+  xcb_window_t window;
+  uint64_t serial;
+  std::vector<std::pair<int, PropertyRead>> reads;  // table index, read
+};
+
+ClientRegistry::ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
+                               Ours ours, AfterReplies afterReplies)
+    : m_x(x),
+      m_atoms(atoms),
+      m_desktop(desktop),
+      m_ours(std::move(ours)),
+      m_afterReplies(std::move(afterReplies)),
+      m_requests(std::make_shared<ClientRequests>(x, atoms)) {}
+
+ClientRegistry::~ClientRegistry() {
+  m_requests->Detach();
+}
+
+void ClientRegistry::ClientListChanged() {
+  // One read at a time; a change noticed meanwhile is read once it lands, which sees it.
+  if (m_listInFlight) {
+    m_listChangedMeanwhile = true;
+    return;
+  }
+  m_listInFlight = true;
+  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), m_atoms._NET_CLIENT_LIST,
+                                             XCB_ATOM_WINDOW, MAX_CLIENTS);
+  m_afterReplies([this, read] {
+    m_listInFlight = false;
+    ApplyClientList(read->Items());
+    if (std::exchange(m_listChangedMeanwhile, false)) ClientListChanged();
+  });
+}
+
+void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>& list) {
+  std::vector<xcb_window_t> order;
+  std::set<xcb_window_t> named;
+  for (xcb_window_t w : list.value_or(std::vector<uint32_t>{})) {
+    if (w == XCB_WINDOW_NONE || w == m_x.Root() || m_ours(w) || !named.insert(w).second) continue;
+    order.push_back(w);
+  }
+  std::vector<xcb_window_t> went;
+  for (const auto& [w, client] : m_clients) {
+    if (!named.count(w)) went.push_back(w);
+  }
+  for (xcb_window_t w : went) Forget(w);
+  for (xcb_window_t w : order) {
+    if (m_clients.count(w)) continue;
+    m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++));
+    m_waiting.push_back(w);
+  }
+  m_order = std::move(order);
+  ReadNextBatch();
+  m_x.Flush();
+}
+
+void ClientRegistry::Forget(xcb_window_t window) {
+  auto it = m_clients.find(window);
+  if (it == m_clients.end()) return;
+  if (it->second->listed) it->second->listed->Unregister();
+  m_clients.erase(it);
+  // Its property changes are of no interest any more; a window that is gone gives an error
+  // that the reader ignores.
+  const uint32_t none = 0;
+  xcb_change_window_attributes(m_x.get(), window, XCB_CW_EVENT_MASK, &none);
+}
+
+void ClientRegistry::ReadNextBatch() {
+  if (m_batchInFlight) return;
+  auto batch = std::make_shared<std::vector<Reads>>();
+  while (!m_waiting.empty() && batch->size() < CLIENTS_PER_BATCH) {
+    const xcb_window_t w = m_waiting.front();
+    m_waiting.pop_front();
+    auto it = m_clients.find(w);
+    if (it == m_clients.end() || it->second->stage != Client::Stage::Waiting) continue;
+    Client& client = *it->second;
+    // Events first, then the reads: a change after a read is announced and read again.
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(m_x.get(), w, XCB_CW_EVENT_MASK, &events);
+    client.stage = Client::Stage::Reading;
+    client.inFlight = every_property();
+    batch->push_back(Request(w, client.serial, client.inFlight));
+  }
+  if (batch->empty()) return;
+  m_batchInFlight = true;
+  m_afterReplies([this, batch] {
+    m_batchInFlight = false;
+    for (Reads& reads : *batch) Landed(reads);
+    ReadNextBatch();
+  });
+}
+
+ClientRegistry::Reads ClientRegistry::Request(xcb_window_t window, uint64_t serial,
+                                              uint32_t which) {
+  Reads reads{window, serial, {}};
+  const std::span<const ClientProperty> table = client_properties();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (!(which & (1u << i))) continue;
+    const ClientProperty& p = table[i];
+    reads.reads.emplace_back(
+        static_cast<int>(i),
+        PropertyRead(m_x.get(), window, m_atoms.*p.atom,
+                     p.type ? m_atoms.*p.type : xcb_atom_t(XCB_ATOM_ANY), p.maxItems));
+  }
+  return reads;
+}
+
+void ClientRegistry::Read(xcb_window_t window, Client& client, uint32_t which) {
+  client.stale |= which & client.inFlight;
+  const uint32_t now = which & ~client.inFlight;
+  if (now == 0) return;
+  client.inFlight |= now;
+  auto reads = std::make_shared<Reads>(Request(window, client.serial, now));
+  m_afterReplies([this, reads] { Landed(*reads); });
+}
+
+void ClientRegistry::Landed(Reads& reads) {
+  auto it = m_clients.find(reads.window);
+  // Reads about a client the list has dropped since are discarded unread.
+  if (it == m_clients.end() || it->second->serial != reads.serial) return;
+  Client& client = *it->second;
+  const std::span<const ClientProperty> table = client_properties();
+  bool gone = false;
+  for (auto& [index, read] : reads.reads) {
+    table[size_t(index)].apply(m_atoms, read, client.properties);
+    gone = gone || read.WindowGone();
+    client.inFlight &= ~(1u << index);
+  }
+  if (gone) {
+    client.stage = Client::Stage::Gone;
+    if (client.listed) client.listed->Unregister();
+    client.listed.reset();
+    return;
+  }
+  if (client.stage == Client::Stage::Reading) client.stage = Client::Stage::Ready;
+  ReadIconPixmap(reads.window, client);
+  ResumeIcon(reads.window, client);
+  Publish(reads.window, client);
+  if (const uint32_t again = std::exchange(client.stale, 0)) Read(reads.window, client, again);
+}
+
+void ClientRegistry::ReadIconPixmap(xcb_window_t window, Client& client) {
+  if (client.iconReading || client.properties.iconPixmaps == client.iconRead) return;
+  client.iconRead = client.properties.iconPixmaps;
+  if (client.iconRead.pixmap == XCB_PIXMAP_NONE) {
+    client.properties.pixmapIcon.reset();
+    return;
+  }
+  client.iconReading = true;
+  fetch_icon_pixmap(m_x, client.iconRead, m_afterReplies,
+                    [this, window, serial = client.serial](std::shared_ptr<const IconPixels> icon) {
+                      IconPixmapRead(window, serial, std::move(icon));
+                    });
+}
+
+void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
+                                    std::shared_ptr<const IconPixels> icon) {
+  auto it = m_clients.find(window);
+  if (it == m_clients.end() || it->second->serial != serial) return;
+  Client& client = *it->second;
+  client.iconReading = false;
+  if (client.stage == Client::Stage::Gone) return;
+  // Hints that changed while the read was in flight win: its result is dropped, theirs read.
+  if (client.properties.iconPixmaps == client.iconRead) {
+    client.properties.pixmapIcon = std::move(icon);
+  }
+  ReadIconPixmap(window, client);
+  Publish(window, client);
+}
+
+void ClientRegistry::ResumeIcon(xcb_window_t window, Client& client) {
+  ClientProperties& p = client.properties;
+  if (client.iconResuming || !p.iconResumeAt) return;
+  client.iconResuming = true;
+  fetch_icon_records(m_x, m_atoms, window, IconScan{p.icon, p.iconResumeAt}, m_afterReplies,
+                     [this, window, serial = client.serial,
+                      generation = p.iconGeneration](std::shared_ptr<const IconPixels> icon) {
+                       auto it = m_clients.find(window);
+                       if (it == m_clients.end() || it->second->serial != serial) return;
+                       Client& client = *it->second;
+                       client.iconResuming = false;
+                       if (client.stage == Client::Stage::Gone) return;
+                       // A read of the property since wins: its own reading on starts now.
+                       if (client.properties.iconGeneration == generation) {
+                         client.properties.icon = std::move(icon);
+                         client.properties.iconResumeAt.reset();
+                       }
+                       ResumeIcon(window, client);
+                       Publish(window, client);
+                     });
+}
+
+void ClientRegistry::Publish(xcb_window_t window, Client& client) {
+  if (client.stage != Client::Stage::Ready) return;
+  answer_attention(m_atoms, client.properties, window == m_active, client.answered);
+  const ClientSurroundings around{window, m_x.Root(),
+                                  static_cast<uint32_t>(m_desktop.CurrentDesktop()), m_active,
+                                  client.answered};
+  const ClientView view = describe_client(m_atoms, client.properties, around);
+  if (view.listed && !client.listed) {
+    client.listed = std::make_unique<ListedClient>(m_requests, window, view);
+  } else if (view.listed) {
+    client.listed->Show(view);
+  } else if (client.listed) {
+    client.listed->Unregister();
+    client.listed.reset();
+  }
+}
+
+void ClientRegistry::PropertyChanged(xcb_window_t window, xcb_atom_t atom) {
+  const int index = find_client_property(m_atoms, atom);
+  if (index < 0) return;
+  auto it = m_clients.find(window);
+  if (it == m_clients.end()) return;
+  Client& client = *it->second;
+  // A waiting client reads everything once its turn comes; a gone one nothing.
+  if (client.stage != Client::Stage::Reading && client.stage != Client::Stage::Ready) return;
+  Read(window, client, 1u << index);
+}
+
+void ClientRegistry::DesktopChanged() {
+  for (const auto& [w, client] : m_clients) {
+    if (client->listed && !client->properties.desktop) Publish(w, *client);
+  }
+}
+
+void ClientRegistry::ActiveWindowChanged() {
+  if (m_activeInFlight) {
+    m_activeChangedMeanwhile = true;
+    return;
+  }
+  m_activeInFlight = true;
+  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), m_atoms._NET_ACTIVE_WINDOW,
+                                             XCB_ATOM_WINDOW, 1);
+  m_afterReplies([this, read] {
+    m_activeInFlight = false;
+    ApplyActiveWindow(read->First().value_or(XCB_WINDOW_NONE));
+    if (std::exchange(m_activeChangedMeanwhile, false)) ActiveWindowChanged();
+  });
+}
+
+void ClientRegistry::ApplyActiveWindow(xcb_window_t window) {
+  const xcb_window_t was = std::exchange(m_active, window);
+  if (was == window) return;
+  // The one that lost it first, so that no receiver ever sees two active windows.
+  for (xcb_window_t w : {was, window}) {
+    auto it = m_clients.find(w);
+    if (it != m_clients.end()) Publish(w, *it->second);
+  }
+}
+
+void ClientRegistry::Reannounce() {
+  for (xcb_window_t w : m_order) {
+    auto it = m_clients.find(w);
+    if (it != m_clients.end() && it->second->listed) it->second->listed->Reannounce();
+  }
+}
+
+}  // namespace os::x11

@@ -1,0 +1,117 @@
+// ClientRegistry: the window registry of an X display, bridged from EWMH. It follows the window
+// manager's _NET_CLIENT_LIST on the root and the properties of every client in it
+// (client_properties.h), and publishes "os/Window/" notifications for the clients a taskbar
+// lists (client_view.h, listed_client.h): a registration when one comes or starts to qualify,
+// an update when something a taskbar shows changes (title, desktop mask, minimized state,
+// icon, activity, urgency), an unregistration when it goes or stops to qualify. The active
+// window is followed on the root's _NET_ACTIVE_WINDOW. This process's own windows are
+// never listed. New clients are registered in the order of the list, those there at start-up
+// included.
+//
+// Threads: every method runs on the event reader's thread. Reads go out as requests whose
+// replies a step takes once they have arrived (`afterReplies`, EventReader::AfterReplies), so
+// nothing here waits for the server.
+//
+// Icons: _NET_WM_ICON when it gives one, else the icon pixmap and mask of WM_HINTS
+// (icon_pixmap_fetch.h), which many older X programs give instead. Those are read whenever the
+// hints name other ids than last read, whether or not _NET_WM_ICON is there, so that the pixmap
+// icon takes over at once when _NET_WM_ICON goes; it reaches receivers as an update after the
+// registration. A pixmap's content can change without notice: it is read again only with new
+// ids.
+//
+// Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB a read and MAX_ICON_RESUMES
+// further reads past records that one read cannot hold, atom lists MAX_ATOMS, the list
+// MAX_CLIENTS, icon pixmap and mask MAX_PIXMAP_ICON_SIDE a side, so 1 MiB and 32 KiB); at most
+// one read of a property of a client is in flight (a change noticed meanwhile reads it again
+// once that read lands), and likewise one read of its icon pixmap (hints that change meanwhile
+// are read once it lands, and the overtaken result is dropped); new clients are read in batches,
+// so that a long list costs a bounded amount of memory at a time. A client that vanishes is
+// skipped: its reads find it gone, and the next list drops it.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "backends/x11/protocol/atoms.h"
+#include "images/icon_pixels.h"
+
+namespace os::x11 {
+
+class ClientRequests;
+class DesktopState;
+class XConnection;
+
+class ClientRegistry {
+ public:
+  using Step = std::function<void()>;
+  using AfterReplies = std::function<void(Step)>;
+  using Ours = std::function<bool(xcb_window_t)>;
+
+  ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop, Ours ours,
+                 AfterReplies afterReplies);
+  // Closes every client's port and withdraws their icons; publishes nothing, since the
+  // process's display is going.
+  ~ClientRegistry();
+  ClientRegistry(const ClientRegistry&) = delete;
+  ClientRegistry& operator=(const ClientRegistry&) = delete;
+
+  // _NET_CLIENT_LIST changed (or is to be read for the first time).
+  void ClientListChanged();
+  // A PropertyNotify from a window other than the root.
+  void PropertyChanged(xcb_window_t window, xcb_atom_t atom);
+  // The current desktop changed: clients that name no desktop of their own go along.
+  void DesktopChanged();
+  // _NET_ACTIVE_WINDOW changed (or is to be read for the first time).
+  void ActiveWindowChanged();
+  // Registrations that reached no monitor are published again, in the list's order.
+  void Reannounce();
+
+ private:
+  struct Client;
+  struct Reads;
+
+  void ApplyClientList(const std::optional<std::vector<uint32_t>>& list);
+  void Forget(xcb_window_t window);
+  void ReadNextBatch();
+  // Sends reads of the table entries in `which` (bit i: entry i).
+  Reads Request(xcb_window_t window, uint64_t serial, uint32_t which);
+  void Read(xcb_window_t window, Client& client, uint32_t which);
+  void Landed(Reads& reads);
+  // Reads the icon pixmap that the client's hints name, unless those ids were read already or a
+  // read is in flight.
+  void ReadIconPixmap(xcb_window_t window, Client& client);
+  void IconPixmapRead(xcb_window_t window, uint64_t serial, std::shared_ptr<const IconPixels> icon);
+  // Reads on in _NET_WM_ICON when its first read ended inside a record, unless that is under
+  // way.
+  void ResumeIcon(xcb_window_t window, Client& client);
+  void Publish(xcb_window_t window, Client& client);
+  void ApplyActiveWindow(xcb_window_t window);
+
+  XConnection& m_x;
+  const Atoms& m_atoms;
+  const DesktopState& m_desktop;
+  const Ours m_ours;
+  const AfterReplies m_afterReplies;
+  const std::shared_ptr<ClientRequests> m_requests;
+  std::map<xcb_window_t, std::unique_ptr<Client>> m_clients;
+  // The list as last read, without duplicates and windows that are never followed.
+  std::vector<xcb_window_t> m_order;
+  // Followed clients whose first reads have not gone out yet, in list order.
+  std::deque<xcb_window_t> m_waiting;
+  bool m_batchInFlight = false;
+  bool m_listInFlight = false;
+  bool m_listChangedMeanwhile = false;
+  xcb_window_t m_active = XCB_WINDOW_NONE;
+  bool m_activeInFlight = false;
+  bool m_activeChangedMeanwhile = false;
+  uint64_t m_nextSerial = 1;
+};
+
+}  // namespace os::x11

@@ -1,0 +1,66 @@
+// Application icons by app_id, cached.
+#include "xdg/app_icons.h"
+
+#include <string_view>
+
+#include "platform/window_notification.h"
+#include "xdg/icon_image.h"
+#include "xdg/key_file.h"
+#include "xdg/small_file.h"
+
+namespace os::xdg {
+namespace {
+
+// A GTK settings file is a few lines; anything much larger is not one.
+constexpr size_t MAX_SETTINGS_BYTES = 64 * 1024;
+
+// Icon= names given with an extension (an old habit) are looked up without it.
+std::string without_image_extension(const std::string& name) {
+  for (const std::string_view extension : {".png", ".svg", ".xpm"}) {
+    if (has_extension(name, extension)) return name.substr(0, name.size() - extension.size());
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string user_icon_theme(const XdgPaths& paths) {
+  if (paths.configHome.empty()) return {};
+  for (const char* settings : {"/gtk-3.0/settings.ini", "/gtk-4.0/settings.ini"}) {
+    const auto text = read_small_file(paths.configHome + settings, MAX_SETTINGS_BYTES);
+    if (!text) continue;
+    const auto theme = KeyFile(*text).Get("Settings", "gtk-icon-theme-name");
+    if (theme && !theme->empty()) return *theme;
+  }
+  return {};
+}
+
+AppIcons::AppIcons(const XdgPaths& paths, std::string theme)
+    : m_entries(paths.dataDirs), m_themes(paths, std::move(theme)) {}
+
+std::unique_ptr<AppIcons> AppIcons::FromEnvironment(const Environment& environment) {
+  const XdgPaths paths = xdg_paths(environment);
+  return std::make_unique<AppIcons>(paths, user_icon_theme(paths));
+}
+
+std::shared_ptr<const IconPixels> AppIcons::Find(const std::string& appId) {
+  if (auto it = m_cache.find(appId); it != m_cache.end()) return it->second;
+  if (m_cache.size() >= MAX_CACHED_APPS) m_cache.clear();
+  return m_cache[appId] = Look(appId);
+}
+
+std::shared_ptr<const IconPixels> AppIcons::Named(const std::string& name) {
+  const std::optional<std::string> file =
+      m_themes.Find(without_image_extension(name), WINDOW_ICON_SIDE);
+  return file ? load_icon_file(*file) : nullptr;
+}
+
+std::shared_ptr<const IconPixels> AppIcons::Look(const std::string& appId) {
+  if (const std::optional<std::string> icon = m_entries.IconOf(appId)) {
+    const auto found = icon->front() == '/' ? load_icon_file(*icon) : Named(*icon);
+    if (found) return found;
+  }
+  return Named(appId);
+}
+
+}  // namespace os::xdg

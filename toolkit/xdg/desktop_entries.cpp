@@ -1,0 +1,95 @@
+// Finding the icon of an application's desktop entry.
+#include "xdg/desktop_entries.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "xdg/key_file.h"
+#include "xdg/small_file.h"
+
+namespace os::xdg {
+namespace {
+
+constexpr char ENTRY_GROUP[] = "Desktop Entry";
+constexpr std::string_view ENTRY_SUFFIX = ".desktop";
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+std::optional<KeyFile> read_entry(const std::string& path) {
+  const std::optional<std::string> text = read_small_file(path, MAX_ENTRY_BYTES);
+  if (!text) return std::nullopt;
+  return KeyFile(*text);
+}
+
+// An Icon= that is set and not empty.
+std::optional<std::string> icon_of(const KeyFile& entry) {
+  std::optional<std::string> icon = entry.Get(ENTRY_GROUP, "Icon");
+  if (icon && icon->empty()) return std::nullopt;
+  return icon;
+}
+
+std::string ascii_lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+  });
+  return s;
+}
+
+}  // namespace
+
+DesktopEntries::DesktopEntries(std::vector<std::string> dataDirs) : m_dirs(std::move(dataDirs)) {}
+
+std::optional<std::string> DesktopEntries::IconOfEntryNamed(const std::string& fileName) const {
+  for (const std::string& dir : m_dirs) {
+    const std::optional<KeyFile> entry = read_entry(dir + "/applications/" + fileName);
+    // The first entry of that name hides the others, as it does for launchers.
+    if (entry) return icon_of(*entry);
+  }
+  return std::nullopt;
+}
+
+const std::map<std::string, std::string>& DesktopEntries::ByWmClass() {
+  if (m_byWmClass) return *m_byWmClass;
+  m_byWmClass.emplace();
+  for (const std::string& dir : m_dirs) {
+    const std::string folder = dir + "/applications/";
+    std::unique_ptr<DIR, DirCloser> listing(::opendir(folder.c_str()));
+    if (!listing) continue;
+    // Names first, sorted, so that which entry wins does not depend on the file system's order.
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(listing.get())) {
+      const std::string_view name = e->d_name;
+      if (name.size() > ENTRY_SUFFIX.size() && name.ends_with(ENTRY_SUFFIX))
+        names.emplace_back(name);
+      if (names.size() >= MAX_ENTRIES_PER_DIR) break;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      const std::optional<KeyFile> entry = read_entry(folder + name);
+      if (!entry) continue;
+      const std::optional<std::string> wmClass = entry->Get(ENTRY_GROUP, "StartupWMClass");
+      const std::optional<std::string> icon = icon_of(*entry);
+      if (wmClass && !wmClass->empty() && icon) m_byWmClass->emplace(*wmClass, *icon);
+    }
+  }
+  return *m_byWmClass;
+}
+
+std::optional<std::string> DesktopEntries::IconOf(const std::string& appId) {
+  if (!plain_file_name(appId)) return std::nullopt;
+  if (auto icon = IconOfEntryNamed(appId + std::string(ENTRY_SUFFIX))) return icon;
+  const std::string lower = ascii_lower(appId);
+  if (lower != appId) {
+    if (auto icon = IconOfEntryNamed(lower + std::string(ENTRY_SUFFIX))) return icon;
+  }
+  const auto& byWmClass = ByWmClass();
+  const auto it = byWmClass.find(appId);
+  if (it == byWmClass.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace os::xdg

@@ -1,0 +1,63 @@
+// IconThemes: finding an icon's file by its name in the icon themes installed, as the freedesktop
+// icon theme rules describe it: the themes' folders under ~/.icons and every data folder's
+// "icons", each theme's index.theme naming its subfolders and the sizes they hold, the size
+// nearest the one wanted (the larger of two equally near), the themes a theme inherits from, then
+// "hicolor", then the unthemed icons of the data folders' "pixmaps". PNG and SVG files are found
+// (XPM is not).
+//
+// Bounded: an index is read up to MAX_THEME_INDEX_BYTES and at most MAX_THEME_DIRECTORIES of its
+// subfolders used; inheritance is followed to at most MAX_THEMES themes per lookup, each once,
+// so a cycle of themes ends. Indexes are read once and kept. Not thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xdg/xdg_paths.h"
+
+namespace os::xdg {
+
+inline constexpr size_t MAX_THEME_INDEX_BYTES = 256 * 1024;
+inline constexpr size_t MAX_THEME_DIRECTORIES = 1024;
+inline constexpr size_t MAX_THEMES = 16;
+
+// The theme that every theme falls back on.
+inline constexpr char FALLBACK_THEME[] = "hicolor";
+
+class IconThemes {
+ public:
+  // `theme`: the user's theme, searched first (empty: only hicolor and the pixmaps).
+  IconThemes(const XdgPaths& paths, std::string theme);
+
+  // The file of the icon named `name` nearest `size` pixels; nothing when no theme has it.
+  std::optional<std::string> Find(const std::string& name, int size);
+
+ private:
+  struct Directory {
+    std::string path;  // relative to the theme's folder
+    enum class Type { Fixed, Scalable, Threshold } type = Type::Threshold;
+    // In pixels, the folder's scale applied.
+    int size = 0, minSize = 0, maxSize = 0, threshold = 2;
+
+    // How far the folder's icons are from `wanted` pixels: 0 when they suit that size.
+    int Distance(int wanted) const;
+  };
+  struct Theme {
+    std::vector<std::string> folders;  // the theme's folder in every base folder
+    std::vector<Directory> directories;
+    std::vector<std::string> inherits;
+  };
+
+  const Theme& Load(const std::string& name);
+  std::optional<std::string> FindIn(const Theme& theme, const std::string& name, int size) const;
+
+  std::vector<std::string> m_baseDirs;    // where themes live, in order of precedence
+  std::vector<std::string> m_pixmapDirs;  // unthemed icons
+  const std::string m_theme;
+  std::map<std::string, Theme> m_themes;
+};
+
+}  // namespace os::xdg
