@@ -1,5 +1,6 @@
 // The headless window registry: the notifications it publishes, their fields and types, minimize
-// all, refused requests, and the icons behind "icon_handle".
+// all, refused requests, and the icons behind "icon_handle". How they merge for a reader that lags
+// behind is the shared publisher's, tested in tests/platform/merged_publish_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -84,14 +85,19 @@ class RegistryTest : public ::testing::Test {
 TEST_F(RegistryTest, NotificationsCarryTheRegistryFieldsWithTheirTypes) {
   RegistryEntry w{"0x1a", "Terminal", "xterm", (int64_t{5} << 32) | 7, int64_t{1} << 33 | 5,
                   false,  42};
+  // The reader keeps up: each notification is handled before the next change.
   ASSERT_EQ(driver.RegisterWindow(w), os::OK);
+  driver.Sync();
   w.title = "Terminal 2";
   w.minimized = true;
   ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  driver.Sync();
   w.iconHandle = 43;
   ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  driver.Sync();
   w.iconHandle = -1;
   ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  driver.Sync();
   ASSERT_EQ(driver.UnregisterWindow("0x1a"), os::OK);
 
   const int64_t target = (int64_t{5} << 32) | 7, mask = int64_t{1} << 33 | 5;
@@ -113,7 +119,7 @@ TEST_F(RegistryTest, NotificationsCarryTheRegistryFieldsWithTheirTypes) {
        {"id", "0x1a"},
        {"title", "Terminal 2"},
        {"minimized", true},
-       {"icon_handle", int64_t{42}},
+       {"icon_handle", {}},
        {"icon_changed", false}},
       {{"icon_handle", int64_t{43}}, {"icon_changed", true}},
       {{"icon_handle", {}}, {"icon_changed", true}, {"desktop_mask", mask}},
@@ -132,9 +138,11 @@ TEST_F(RegistryTest, ActiveAndUrgentAreSentOnlyWhenTrue) {
   RegistryEntry w = Entry("w");
   w.urgent = true;
   ASSERT_EQ(driver.RegisterWindow(w), os::OK);
+  driver.Sync();
   w.urgent = false;
   w.active = true;
   ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  driver.Sync();
   w.active = false;
   ASSERT_EQ(driver.UpdateWindow(w), os::OK);
 
@@ -162,8 +170,10 @@ TEST_F(RegistryTest, ActivationMovesTheFocusAndEndsTheDemandForAttention) {
 
   ASSERT_EQ(driver.ActivateWindow("a"), os::OK);
   ASSERT_EQ(driver.ActivateWindow("a"), os::OK);  // already active: nothing to tell
+  driver.Sync();
   ASSERT_EQ(driver.ActivateWindow("b"), os::OK);
   EXPECT_EQ(driver.ActivateWindow("gone"), os::ERR_NOT_FOUND);
+  driver.Sync();
   driver.DeactivateWindows();
 
   // (id, active, urgent) of each update, in the order published.

@@ -1,54 +1,44 @@
-// The headless window registry: a list of entries and the notifications their changes publish.
+// The headless window registry: a list of published entries.
 #include "backends/headless/client_registry.h"
 
 #include <algorithm>
 
-#include "platform/remote_events.h"
-
 namespace os::headless {
-namespace {
 
-void Publish(const Message& notification) {
-  remote_events::Publish(WINDOW_REGISTRY_EVENT, notification);
-}
-
-}  // namespace
-
-std::vector<RegistryEntry>::iterator ClientRegistry::Locate(const String& id) {
+std::vector<ClientRegistry::Entry>::iterator ClientRegistry::Locate(const String& id) {
   return std::find_if(m_entries.begin(), m_entries.end(),
-                      [&id](const RegistryEntry& e) { return e.id == id; });
+                      [&id](const Entry& e) { return e->Entry().id == id; });
 }
 
 status_t ClientRegistry::Register(const RegistryEntry& window) {
   if (Locate(window.id) != m_entries.end()) return ERR_INVALID;
-  m_entries.push_back(window);
-  Publish(MakeRegisteredNotification(window));
+  m_entries.push_back(std::make_unique<registry::PublishedEntry>(window));
   return OK;
 }
 
 status_t ClientRegistry::Update(const RegistryEntry& window) {
   auto it = Locate(window.id);
   if (it == m_entries.end()) return ERR_NOT_FOUND;
-  const bool iconChanged = it->iconHandle != window.iconHandle;
-  *it = window;
-  Publish(MakeUpdatedNotification(window, iconChanged));
+  (*it)->Update(window, (*it)->Entry().iconHandle != window.iconHandle);
   return OK;
 }
 
 status_t ClientRegistry::Unregister(const String& id) {
   auto it = Locate(id);
   if (it == m_entries.end()) return ERR_NOT_FOUND;
+  (*it)->Unregister();
   m_entries.erase(it);
-  Publish(MakeUnregisteredNotification(id));
   return OK;
 }
 
 int ClientRegistry::MinimizeOn(uint32_t desktopMask) {
   int changed = 0;
-  for (RegistryEntry& e : m_entries) {
-    if (e.minimized || (static_cast<uint32_t>(e.desktopMask) & desktopMask) == 0) continue;
-    e.minimized = true;
-    Publish(MakeUpdatedNotification(e, false));
+  for (Entry& e : m_entries) {
+    RegistryEntry window = e->Entry();
+    if (window.minimized || (static_cast<uint32_t>(window.desktopMask) & desktopMask) == 0)
+      continue;
+    window.minimized = true;
+    e->Update(window, false);
     ++changed;
   }
   return changed;
@@ -57,27 +47,40 @@ int ClientRegistry::MinimizeOn(uint32_t desktopMask) {
 status_t ClientRegistry::Activate(const String& id) {
   auto it = Locate(id);
   if (it == m_entries.end()) return ERR_NOT_FOUND;
-  if (it->active) return OK;
+  if ((*it)->Entry().active) return OK;
   Deactivate();
-  it->active = true;
-  it->urgent = false;
-  Publish(MakeUpdatedNotification(*it, false));
+  RegistryEntry window = (*it)->Entry();
+  window.active = true;
+  window.urgent = false;
+  (*it)->Update(window, false);
   return OK;
 }
 
 void ClientRegistry::Deactivate() {
-  for (RegistryEntry& e : m_entries) {
-    if (!e.active) continue;
-    e.active = false;
-    Publish(MakeUpdatedNotification(e, false));
+  for (Entry& e : m_entries) {
+    if (!e->Entry().active) continue;
+    RegistryEntry window = e->Entry();
+    window.active = false;
+    e->Update(window, false);
   }
 }
 
+void ClientRegistry::Reannounce() {
+  for (Entry& e : m_entries) e->Reannounce();
+}
+
 std::optional<RegistryEntry> ClientRegistry::Find(const String& id) const {
-  for (const RegistryEntry& e : m_entries) {
-    if (e.id == id) return e;
+  for (const Entry& e : m_entries) {
+    if (e->Entry().id == id) return e->Entry();
   }
   return std::nullopt;
+}
+
+std::vector<RegistryEntry> ClientRegistry::Entries() const {
+  std::vector<RegistryEntry> entries;
+  entries.reserve(m_entries.size());
+  for (const Entry& e : m_entries) entries.push_back(e->Entry());
+  return entries;
 }
 
 }  // namespace os::headless

@@ -1,13 +1,16 @@
-// os::headless::ClientRegistry: the headless screen's window registry of client windows, which
-// publishes every change under the remote event "os/Window/".
+// os::headless::ClientRegistry: the headless screen's window registry of client windows. Each
+// entry publishes its changes under the remote event "os/Window/" through the same merging
+// publisher as the real backends' registries (backends/registry/published_entry.h).
 //
 // Not thread-safe: HeadlessDisplay guards it with its lock.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "backends/registry/published_entry.h"
 #include "core/status.h"
 #include "platform/window_notification.h"
 
@@ -18,7 +21,8 @@ class ClientRegistry {
   // ERR_INVALID when the id is registered already; nothing is published then.
   status_t Register(const RegistryEntry& window);
   // Replaces the entry with the same id and publishes an update, whose "icon_changed" tells whether
-  // the icon handle changed. ERR_NOT_FOUND for an id that is not registered.
+  // the icon handle changed (the update carries the handle only then). ERR_NOT_FOUND for an id that
+  // is not registered.
   status_t Update(const RegistryEntry& window);
   status_t Unregister(const String& id);
   // Minimizes every window that is not minimized yet and whose desktop mask shares a bit with
@@ -30,15 +34,19 @@ class ClientRegistry {
   status_t Activate(const String& id);
   // No window has the focus any more (the focus went to the desktop or to an unlisted window).
   void Deactivate();
+  // Registers again every window whose registration reached no monitor (a program's first window
+  // shows: it monitors the registry by then).
+  void Reannounce();
 
   std::optional<RegistryEntry> Find(const String& id) const;
   // In the order of registration.
-  const std::vector<RegistryEntry>& Entries() const { return m_entries; }
+  std::vector<RegistryEntry> Entries() const;
 
  private:
-  std::vector<RegistryEntry>::iterator Locate(const String& id);
+  using Entry = std::unique_ptr<registry::PublishedEntry>;
+  std::vector<Entry>::iterator Locate(const String& id);
 
-  std::vector<RegistryEntry> m_entries;
+  std::vector<Entry> m_entries;
 };
 
 }  // namespace os::headless

@@ -69,6 +69,9 @@ void HeadlessDisplay::SetVisible(NativeWindowId id, bool visible) {
   if (!w) return;
   w->SetVisible(visible);
   if (visible) m_stack.Raise(id);
+  // A program's own window shows once it monitors the registry: whatever was registered before
+  // it did is announced again, as the real backends do.
+  if (visible && !w->Settings().Unmanaged()) m_registry.Reannounce();
   // A popup takes the pointer as it shows, as under X: the rest of a press that opened it (moves
   // and the release) goes to the popup, no longer to the window that was pressed.
   if (w->Settings().popup) {

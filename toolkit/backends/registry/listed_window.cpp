@@ -1,8 +1,6 @@
 // Publishing a listed window's registration, updates and unregistration.
 #include "backends/registry/listed_window.h"
 
-#include "platform/remote_events.h"
-
 namespace os::registry {
 namespace {
 
@@ -37,25 +35,25 @@ bool shows_differently(const RegistryEntry& entry, const WindowView& view) {
          view.urgent != entry.urgent;
 }
 
-// Registrations and updates merge into the one that still waits, if any.
-int publish_merged(const Message& notification, remote_events::MergeSlots& slots) {
-  return remote_events::PublishMerged(WINDOW_REGISTRY_EVENT, notification, slots,
-                                      MergeNotifications);
+RegistryEntry first_entry(const String& id, int port, const WindowView& view) {
+  RegistryEntry entry;
+  entry.id = id;
+  entry.target = port;
+  take(entry, view);
+  return entry;
 }
 
 }  // namespace
 
 ListedWindow::ListedWindow(const String& id, int port, const WindowView& view) {
-  m_entry.id = id;
-  m_entry.target = port;
-  take(m_entry, view);
-  TakeIcon(view.icon);
-  Register();
+  RegistryEntry entry = first_entry(id, port, view);
+  TakeIcon(view.icon, entry);
+  m_published = std::make_unique<PublishedEntry>(entry);
 }
 
 ListedWindow::~ListedWindow() = default;
 
-bool ListedWindow::TakeIcon(const std::shared_ptr<const IconPixels>& icon) {
+bool ListedWindow::TakeIcon(const std::shared_ptr<const IconPixels>& icon, RegistryEntry& entry) {
   // A window that never had an icon needs no transparent one either.
   if (same_icon(icon, m_iconShown)) return false;
   const std::shared_ptr<const IconPixels> shown = icon ? icon : transparent_icon();
@@ -63,36 +61,24 @@ bool ListedWindow::TakeIcon(const std::shared_ptr<const IconPixels>& icon) {
   // Should the new bitmap fail, the old one stays in force.
   m_bitmap = std::make_unique<SharedIcon>(*shown);
   m_iconShown = shown;
-  m_entry.iconHandle = m_bitmap->Handle();
+  entry.iconHandle = m_bitmap->Handle();
   return true;
 }
 
-void ListedWindow::Register() {
-  m_heard = publish_merged(MakeRegisteredNotification(m_entry), m_waiting) > 0;
-}
-
 void ListedWindow::Show(const WindowView& view) {
-  const bool iconChanged = TakeIcon(view.icon);
-  const bool changed = iconChanged || shows_differently(m_entry, view);
-  take(m_entry, view);
-  if (!changed) return;
-  // Nobody knows the window yet: Reannounce registers it with what it shows by then.
-  if (!m_heard) return;
-  // The handle goes out only with a new icon: a receiver imports the icon whenever it is there.
-  RegistryEntry update = m_entry;
-  if (!iconChanged) update.iconHandle = -1;
-  publish_merged(MakeUpdatedNotification(update, iconChanged), m_waiting);
+  RegistryEntry entry = m_published->Entry();
+  const bool iconChanged = TakeIcon(view.icon, entry);
+  const bool changed = iconChanged || shows_differently(entry, view);
+  take(entry, view);
+  if (changed) m_published->Update(entry, iconChanged);
 }
 
 void ListedWindow::Reannounce() {
-  if (!m_heard) Register();
+  m_published->Reannounce();
 }
 
 void ListedWindow::Unregister() {
-  // Queued behind whatever waits, which thus still arrives first.
-  if (m_heard)
-    remote_events::Publish(WINDOW_REGISTRY_EVENT, MakeUnregisteredNotification(m_entry.id));
-  m_heard = false;
+  m_published->Unregister();
 }
 
 }  // namespace os::registry

@@ -5,18 +5,8 @@
 // icon goes out as the handle of a shared bitmap that it owns, sent only when the icon is new or
 // changed.
 //
-// A registration that reached no monitor (a program subscribes to the registry while it builds
-// its first window, which may be after the backend saw the window) is not taken as heard:
-// Reannounce registers the window again, with what it shows by then, and no update or
-// unregistration goes out about it before, since a receiver would not know the window.
-//
-// Never behind a storm: registrations and updates go out merged (remote_events::PublishMerged):
-// while one still waits in a receiver's queue, a change only brings that one up to date. However
-// fast the window changes, it costs each receiver at most one queued notification at a time (and
-// its unregistration), so a receiver's queue and memory stay bounded by the number of windows,
-// not by the rate of changes, and the last state always arrives. A receiver that handles each
-// notification in bounded time thus reaches whatever else is queued (a click, a new window)
-// behind at most one notification per window.
+// Publishing goes through PublishedEntry, which merges notifications under a storm and holds
+// back what no receiver could know yet.
 //
 // Threads: not thread-safe; a backend calls it from the one thread that follows its windows.
 #pragma once
@@ -25,9 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "backends/registry/published_entry.h"
 #include "backends/registry/shared_icon.h"
 #include "images/icon_pixels.h"
-#include "platform/remote_events.h"
 #include "platform/window_notification.h"
 
 namespace os::registry {
@@ -63,15 +53,13 @@ class ListedWindow {
   void Unregister();
 
  private:
-  // True when the icon differs from the one shown; replaces the shared bitmap then.
-  bool TakeIcon(const std::shared_ptr<const IconPixels>& icon);
-  void Register();
+  // True when the icon differs from the one shown; replaces the shared bitmap then and puts its
+  // handle into `entry`.
+  bool TakeIcon(const std::shared_ptr<const IconPixels>& icon, RegistryEntry& entry);
 
-  RegistryEntry m_entry;
   std::shared_ptr<const IconPixels> m_iconShown;
   std::unique_ptr<SharedIcon> m_bitmap;
-  bool m_heard = false;
-  remote_events::MergeSlots m_waiting;
+  std::unique_ptr<PublishedEntry> m_published;
 };
 
 }  // namespace os::registry
