@@ -1,5 +1,6 @@
 // The display interface: everything the toolkit needs of a display server, implemented once per
-// backend (headless for tests, X11 for real desktops).
+// backend (backends/headless for tests, backends/x11 for X servers, backends/wayland for Wayland
+// compositors with the layer shell).
 //
 // A backend reports events by posting messages with the codes below to the event port of the
 // window they concern; window loopers consume them. Every method may be called from any thread.

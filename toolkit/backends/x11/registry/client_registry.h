@@ -9,8 +9,8 @@
 // included.
 //
 // Threads: every method runs on the event reader's thread. Reads go out as requests whose
-// replies a step takes once they have arrived (`afterReplies`, EventReader::AfterReplies), so
-// nothing here waits for the server.
+// replies a step takes once they have arrived (`afterReplies`, queued behind a reply marker:
+// reply_markers.h), so nothing here waits for the server.
 //
 // Icons: _NET_WM_ICON when it gives one, else the icon pixmap and mask of WM_HINTS
 // (icon_pixmap_fetch.h), which many older X programs give instead. Those are read whenever the
