@@ -1,115 +1,63 @@
-// Tarvo under a storm, end to end: 500 windows listed and one of them retitling itself as fast as
-// an X client can for a few seconds. The dock keeps answering sync requests and clicks, its memory
-// stays bounded, and once the storm is over the row shows the last title.
-//
-// The bounds are generous, for a loaded machine running the sanitizer build beside other tests:
-// before changes were merged and rebuilds deferred, such a storm froze the dock for minutes and its
-// memory grew with every change. A click is answered within a few frames (some 5 to 15 ms here)
-// and is bound tightly. A sync request asks for more: it is answered once every queue has drained
-// and the row is painted, which under a storm that never pauses waits for a lull in the stream,
-// so its bound is looser (answers took 0.4 to 2.4 s here).
+// Tarvo under a storm, end to end: 500 windows listed and one of them retitling itself faster
+// than a real terminal does flat out (some 13 500 titles a second). The storm keeps to its rate on
+// any machine, so what it asks of Tarvo is the same everywhere, and the test waits on what a person
+// would see: a click during the storm brings the right window to the front, once the storm is over
+// the row shows the last title, and the memory Tarvo holds meanwhile stays within a bound set by
+// the number of windows, not by the number of titles. How fast all that goes is measured by
+// scripts/bench-x11-storm, here at the same rate and flat out.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "capture.h"
 #include "tarvo_session_test.h"
+#include "title_storm.h"
 
 namespace tarvo::test {
 namespace {
 
-using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
-
 constexpr int WINDOWS = 500;
-constexpr milliseconds STORM(4000);
-constexpr milliseconds PROBE_EVERY(250);
-// The bounds stated for a dock under the storm.
-constexpr milliseconds MAX_SYNC(5000);  // a sync request answered (queues drained, painted)
-constexpr milliseconds MAX_CLICK(500);  // a click answered: the dock's request to activate
-constexpr long MAX_RSS_GROWTH_KB = 32 * 1024;
+constexpr long TITLES_PER_SECOND = 20000;
+// Some four seconds of it; the click comes halfway.
+constexpr long STORM_TITLES = 4 * TITLES_PER_SECOND;
+// Memory Tarvo may take on during the storm, per window it lists.
+constexpr long GROWTH_PER_WINDOW_KB = 32;
+// Only against a hang: a storm's backlog on a busy machine takes a while to clear.
+constexpr milliseconds STORM_WATCHDOG(60000);
 constexpr const char* STORMER = "stormer";
-// Titles a second the stormer sends at most, 0 for none but the X server's pace. Under the
-// sanitizer the X library's own reading of events is some ten times slower (it moves its buffer
-// with an intercepted, bytewise memmove for every event), so no build of tarvo could read a raw
-// client's 100 000 and more a second there; the cap is still above the ~13 500 a second of a real
-// terminal retitling itself flat out.
-#ifdef __SANITIZE_ADDRESS__
-constexpr long MAX_TITLES_PER_SECOND = 20000;
-#else
-constexpr long MAX_TITLES_PER_SECOND = 0;
-#endif
-constexpr long TITLES_PER_FLUSH = 64;
+constexpr const char* LAST_TITLE = "the storm is over";
 
-long RssKb(pid_t pid) {
+// A figure from /proc/PID/status, in kB; -1 when there is none.
+long StatusKb(pid_t pid, const std::string& field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind(field + ":", 0) == 0) {
+      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    }
   }
   return -1;
 }
 
-// tarvo's environment for this test: the sanitizer's quarantine of freed memory held small, so
-// that the resident size measures what tarvo keeps.
+// Sets the process's peak resident size (VmHWM) back to what it holds now.
+bool ResetPeak(pid_t pid) {
+  std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+  clear << "5";
+  return bool(clear.flush());
+}
+
+// tarvo's environment for this test: the sanitizer's quarantine of freed memory held to a
+// megabyte, so that the resident size measures what tarvo keeps rather than what it freed.
 std::vector<std::string> SmallQuarantine() {
   const char* options = std::getenv("ASAN_OPTIONS");
   std::string value = options ? std::string(options) + ":" : "";
-  return {"ASAN_OPTIONS=" + value + "quarantine_size_mb=16"};
+  return {"ASAN_OPTIONS=" + value + "quarantine_size_mb=1"};
 }
-
-// Retitles `window` from a connection of its own until stopped, then sets `last`.
-class Storm {
- public:
-  Storm(const std::string& display, xcb_window_t window, std::string last)
-      : m_x(display), m_window(window), m_last(std::move(last)) {
-    m_thread = std::thread([this] { Run(); });
-  }
-  ~Storm() { Stop(); }
-  // Ends the storm with the last title and returns the number of titles sent.
-  long Stop() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-    return m_sent;
-  }
-
- private:
-  void Title(const std::string& title) {
-    xcb_change_property(m_x.get(), XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, uint32_t(title.size()), title.data());
-  }
-  void Run() {
-    const Clock::time_point start = Clock::now();
-    while (!m_stop) {
-      Title("storm title " + std::to_string(m_sent++));
-      if (m_sent % TITLES_PER_FLUSH != 0) continue;
-      xcb_flush(m_x.get());
-      if constexpr (MAX_TITLES_PER_SECOND > 0) {
-        const long due_us = m_sent * 1'000'000 / std::max(MAX_TITLES_PER_SECOND, 1L);
-        std::this_thread::sleep_until(start + std::chrono::microseconds(due_us));
-      }
-    }
-    Title(m_last);
-    xcb_flush(m_x.get());
-    free(xcb_get_input_focus_reply(m_x.get(), xcb_get_input_focus(m_x.get()), nullptr));
-  }
-
-  XClient m_x;
-  xcb_window_t m_window;
-  std::string m_last;
-  std::atomic<bool> m_stop = false;
-  long m_sent = 0;
-  std::thread m_thread;
-};
 
 uint32_t First(XClient& x, xcb_window_t window, const std::string& property) {
   const auto items = x.Property32(window, property);
@@ -155,100 +103,105 @@ void Click(XClient& x, xcb_window_t window, int at_x, int at_y) {
 class StormTest : public TarvoSessionTest {
  protected:
   void SetUp() override { Start(XServerOptions{}, nullptr, SmallQuarantine()); }
+
+  // Waits until tarvo answers a sync request with everything handled and painted: while a storm
+  // lasts or its backlog clears, an answer may say that it is still busy.
+  bool SyncDrained() {
+    const auto end = std::chrono::steady_clock::now() + STORM_WATCHDOG;
+    while (std::chrono::steady_clock::now() < end) {
+      if (session->Sync()) return true;
+    }
+    return false;
+  }
+  // The stormer's button, the right one of the two, once tarvo has caught up.
+  std::optional<Capture> StormerButton() {
+    EXPECT_TRUE(SyncDrained());
+    const int W = x().ScreenWidth(), H = x().ScreenHeight();
+    return capture(x().get(), x().Root(), W / 2 + 20, H - DOCK_HEIGHT + 2, W / 2 - 40, 26);
+  }
+  void Retitle(xcb_window_t window, const std::string& title) {
+    x().SetProperty8(window, "WM_NAME", XCB_ATOM_STRING, title);
+  }
 };
 
-TEST_F(StormTest, FiveHundredWindowsAndOneRetitlingFlatOut) {
-  XClient& x = session->X();
-  const uint32_t here = First(x, x.Root(), "_NET_CURRENT_DESKTOP");
+TEST_F(StormTest, FiveHundredWindowsAndOneRetitlingFasterThanATerminal) {
+  const uint32_t here = First(x(), x().Root(), "_NET_CURRENT_DESKTOP");
   ASSERT_LT(here, 3u);
-  // Two windows on this desktop share the row; the other 498 are listed on the next desktop.
-  const xcb_window_t target = x.CreateClient("target", {50, 50, 200, 100}, {}, here);
-  const xcb_window_t stormer = x.CreateClient(STORMER, {300, 50, 200, 100}, {}, here);
-  for (int i = 2; i < WINDOWS; ++i) Crowd(x, here + 1);
+  // Two windows on this desktop share the row; the other 498 are listed on the next desktop. The
+  // active window is one that the row leaves out, so that the stormer's button keeps one look.
+  const xcb_window_t target = x().CreateClient("target", {50, 50, 200, 100}, {}, here);
+  const xcb_window_t stormer = x().CreateClient(STORMER, {300, 50, 200, 100}, {}, here);
+  const xcb_window_t elsewhere =
+      x().CreateClient("elsewhere", {550, 50, 200, 100}, {"_NET_WM_STATE_SKIP_TASKBAR"}, here);
+  for (int i = 3; i < WINDOWS; ++i) Crowd(x(), here + 1);
   // The list is read again only when it has changed, not for every other event of the crowd.
-  x.SelectInput(x.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
-  const xcb_atom_t clientList = x.Atom("_NET_CLIENT_LIST");
+  x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+  const xcb_atom_t clientList = x().Atom("_NET_CLIENT_LIST");
   bool listChanged = true;
-  ASSERT_TRUE(x.WaitUntil(
+  ASSERT_TRUE(x().WaitUntil(
       [&] {
         if (!std::exchange(listChanged, false)) return false;
-        const auto list = x.Property32(x.Root(), "_NET_CLIENT_LIST");
+        const auto list = x().Property32(x().Root(), "_NET_CLIENT_LIST");
         return list && list->size() >= size_t(WINDOWS);
       },
-      milliseconds(60000),
+      STORM_WATCHDOG,
       [&](const xcb_generic_event_t& e) {
         const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(e);
         listChanged = listChanged || ((e.response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                                      p.window == x.Root() && p.atom == clientList);
+                                      p.window == x().Root() && p.atom == clientList);
       }));
-  ASSERT_TRUE(session->Sync());
+  ASSERT_TRUE(x().Activate(elsewhere, STORM_WATCHDOG));
 
-  // The stormer's button is the right one of the two; its picture with its own title.
-  const int W = x.ScreenWidth(), H = x.ScreenHeight();
-  const auto stormerButton = [&] {
-    EXPECT_TRUE(session->Sync());
-    return capture(x.get(), x.Root(), W / 2 + 20, H - DOCK_HEIGHT + 2, W / 2 - 40, 26);
-  };
-  const std::optional<Capture> calm = stormerButton();
-  ASSERT_TRUE(calm);
-  const long rssBefore = RssKb(session->Process().Pid());
+  // What the stormer's button looks like with the storm's last title, and with the title it has
+  // before the storm.
+  Retitle(stormer, LAST_TITLE);
+  const std::optional<Capture> over = StormerButton();
+  Retitle(stormer, STORMER);
+  const std::optional<Capture> calm = StormerButton();
+  ASSERT_TRUE(over && calm);
+  ASSERT_NE(over->pixels, calm->pixels) << "a new title does not show";
+
+  const pid_t pid = session->Process().Pid();
+  ASSERT_TRUE(ResetPeak(pid));
+  const long rssBefore = StatusKb(pid, "VmRSS");
   ASSERT_GT(rssBefore, 0);
 
-  auto storm = std::make_unique<Storm>(session->Server().Name(), stormer, STORMER);
-  milliseconds slowestSync(0), slowestClick(0);
-  long rssPeak = rssBefore;
-  bool clicked = false, retitledOnScreen = false;
-  const Clock::time_point end = Clock::now() + STORM;
-  while (Clock::now() < end) {
-    const Clock::time_point asked = Clock::now();
-    ASSERT_TRUE(session->Sync()) << "no answer to a sync request within the watchdog";
-    slowestSync =
-        std::max(slowestSync, std::chrono::duration_cast<milliseconds>(Clock::now() - asked));
-    rssPeak = std::max(rssPeak, RssKb(session->Process().Pid()));
-    if (!retitledOnScreen) {
-      const std::optional<Capture> now = stormerButton();
-      retitledOnScreen = now && now->pixels != calm->pixels;
-    }
-    if (!clicked && Clock::now() > end - STORM / 2) {
-      // A click on the target's button, the left half of the row, is answered by the dock's
-      // request to the window manager to activate the target, which a client that follows the
-      // root's substructure sees too. The press and release go straight to the dock: a window
-      // manager that holds presses on the windows it manages until it has looked at them (as
-      // openbox does) is itself drowning in the stormer's retitles, and would hold them for as
-      // long, as it would for any dock.
-      clicked = true;
-      x.SelectInput(x.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-      const xcb_atom_t activate = x.Atom("_NET_ACTIVE_WINDOW");
-      bool answered = false;
-      const Clock::time_point pressed = Clock::now();
-      Click(x, session->Dock(), W / 4, DOCK_HEIGHT / 2);
-      x.WaitUntil([&] { return answered; }, MAX_CLICK,
-                  [&](const xcb_generic_event_t& e) {
-                    const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(e);
-                    answered = answered || ((e.response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-                                            m.type == activate && m.window == target);
-                  });
-      slowestClick = std::chrono::duration_cast<milliseconds>(Clock::now() - pressed);
-      EXPECT_TRUE(answered) << "no request to activate the target within " << MAX_CLICK.count()
-                            << " ms";
-    }
-    std::this_thread::sleep_for(PROBE_EVERY);
-  }
-  const long sent = storm->Stop();
-  EXPECT_TRUE(clicked);
-  EXPECT_LE(slowestSync, MAX_SYNC) << sent << " titles sent";
-  EXPECT_LE(rssPeak - rssBefore, MAX_RSS_GROWTH_KB) << sent << " titles sent";
-  EXPECT_TRUE(retitledOnScreen) << "the storm's titles never showed";
+  TitleStorm storm(session->Server().Name(), stormer, TITLES_PER_SECOND);
+  ASSERT_TRUE(storm.WaitForSent(STORM_TITLES / 2, STORM_WATCHDOG));
+  // A click on the target's button, the left half of the row, is answered by the dock's request
+  // to the window manager to activate the target, which a client that follows the root's
+  // substructure sees too. The press and release go straight to the dock: a window manager that
+  // holds presses on the windows it manages until it has looked at them (as openbox does) is
+  // itself busy with the stormer's retitles, and would hold them as long, as it would for any dock.
+  x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  const xcb_atom_t activate = x().Atom("_NET_ACTIVE_WINDOW");
+  xcb_window_t asked = XCB_WINDOW_NONE;
+  Click(x(), session->Dock(), x().ScreenWidth() / 4, DOCK_HEIGHT / 2);
+  EXPECT_TRUE(x().WaitUntil([&] { return asked != XCB_WINDOW_NONE; }, STORM_WATCHDOG,
+                            [&](const xcb_generic_event_t& e) {
+                              const auto& m =
+                                  reinterpret_cast<const xcb_client_message_event_t&>(e);
+                              if ((e.response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                                  m.type == activate && asked == XCB_WINDOW_NONE) {
+                                asked = m.window;
+                              }
+                            }))
+      << "the click during the storm asked for nothing";
+  EXPECT_EQ(asked, target) << "the click asked for another window";
+  ASSERT_TRUE(storm.WaitForSent(STORM_TITLES, STORM_WATCHDOG));
+  const long sent = storm.Stop(LAST_TITLE);
 
-  // The storm is over: the row shows the last title, which is the window's first one again.
-  ASSERT_TRUE(x.WaitUntil([&] {
-    const std::optional<Capture> after = stormerButton();
-    return after && after->pixels == calm->pixels;
-  })) << "the row does not show the last title";
+  // The storm is over: the target is in front, and the row shows the last title.
+  EXPECT_TRUE(x().WaitUntil([&] { return First(x(), x().Root(), "_NET_ACTIVE_WINDOW") == target; },
+                            STORM_WATCHDOG))
+      << "the clicked window did not come to the front";
+  const std::optional<Capture> after = StormerButton();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->pixels, over->pixels) << "the row does not show the last title";
+  const long growth = StatusKb(pid, "VmHWM") - rssBefore;
+  EXPECT_LE(growth, WINDOWS * GROWTH_PER_WINDOW_KB) << "kB more at the peak of the storm";
   RecordProperty("titles_sent", std::to_string(sent));
-  RecordProperty("slowest_sync_ms", std::to_string(slowestSync.count()));
-  RecordProperty("click_ms", std::to_string(slowestClick.count()));
-  RecordProperty("rss_growth_kb", std::to_string(rssPeak - rssBefore));
+  RecordProperty("rss_growth_kb", std::to_string(growth));
 }
 
 }  // namespace
