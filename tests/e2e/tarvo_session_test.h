@@ -9,11 +9,11 @@
 #include "capture.h"
 #include "dock_colours.h"
 #include "session_test.h"
-#include "tarvo_session.h"
+#include "x11_session.h"
 
 namespace tarvo::test {
 
-class TarvoSessionTest : public SessionTest<TarvoSession> {
+class TarvoSessionTest : public SessionTest<X11Session> {
  protected:
   void SetUp() override { Start(); }
   // The test's own X client on the session's display.

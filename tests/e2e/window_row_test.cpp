@@ -58,7 +58,7 @@ TEST_F(WindowRowTest, WindowsShowInTheRowUntilTheyClose) {
   // A real program's window that is there before tarvo starts.
   std::unique_ptr<ChildProcess> xterm;
   xcb_window_t early = XCB_WINDOW_NONE;
-  Start(XServerOptions{}, [&](TarvoSession& s) {
+  Start(XServerOptions{}, [&](X11Session& s) {
     ChildOptions child;
     child.argv = {"xterm", "-T", "early xterm"};
     child.env = {"DISPLAY=" + s.Server().Name()};

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "session_test.h"
-#include "tarvo_on_sway.h"
+#include "sway_session.h"
 
 namespace tarvo::test {
 
-class SwaySessionTest : public SessionTest<TarvoOnSway> {
+class SwaySessionTest : public SessionTest<SwaySession> {
  protected:
   void SetUp() override { Start(); }
   // The session's compositor, for its IPC and its clients' environment.

@@ -1,5 +1,5 @@
 // Tarvo on a headless sway.
-#include "tarvo_on_sway.h"
+#include "sway_session.h"
 
 #include <fstream>
 #include <iterator>
@@ -7,7 +7,7 @@
 
 namespace tarvo::test {
 
-TarvoOnSway::TarvoOnSway(const SwayOptions& options)
+SwaySession::SwaySession(const SwayOptions& options)
     : m_sway(std::make_unique<SwayServer>(options)) {
   const std::string socket = m_sway->WorkDir() + "/tarvo-sync";
   m_outputPath = m_sway->WorkDir() + "/tarvo.log";
@@ -21,13 +21,13 @@ TarvoOnSway::TarvoOnSway(const SwayOptions& options)
   if (!m_sync->Sync()) throw std::runtime_error("tarvo did not answer a sync request: " + Output());
 }
 
-TarvoOnSway::~TarvoOnSway() {
+SwaySession::~SwaySession() {
   m_sync.reset();
   m_tarvo.reset();
   m_sway.reset();
 }
 
-std::string TarvoOnSway::Output() const {
+std::string SwaySession::Output() const {
   std::ifstream in(m_outputPath);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

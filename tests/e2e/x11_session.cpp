@@ -1,5 +1,5 @@
 // Starting tarvo under Xvfb and openbox and waiting, through X, until it is up.
-#include "tarvo_session.h"
+#include "x11_session.h"
 
 #include <fstream>
 #include <sstream>
@@ -7,8 +7,8 @@
 
 namespace tarvo::test {
 
-TarvoSession::TarvoSession(const XServerOptions& options,
-                           const std::function<void(TarvoSession&)>& beforeTarvo,
+X11Session::X11Session(const XServerOptions& options,
+                           const std::function<void(X11Session&)>& beforeTarvo,
                            const std::vector<std::string>& tarvoEnv)
     : m_server(std::make_unique<XServer>(options)) {
   m_server->StartWindowManager();
@@ -28,13 +28,13 @@ TarvoSession::TarvoSession(const XServerOptions& options,
   if (!Sync()) throw std::runtime_error("tarvo did not answer a sync request: " + Output());
 }
 
-TarvoSession::~TarvoSession() {
+X11Session::~X11Session() {
   m_tarvo.reset();
   m_x.reset();
   m_server.reset();
 }
 
-std::string TarvoSession::Output() const {
+std::string X11Session::Output() const {
   std::ifstream in(m_outputPath);
   std::stringstream text;
   text << in.rdbuf();

@@ -1,4 +1,4 @@
-// TarvoSession: one run of the real tarvo program on a private Xvfb with openbox, reached only
+// X11Session: one run of the real tarvo program on a private Xvfb with openbox, reached only
 // through X; everything it starts ends with it.
 #pragma once
 
@@ -13,17 +13,17 @@
 
 namespace tarvo::test {
 
-class TarvoSession {
+class X11Session {
  public:
   // Starts the server, the window manager and tarvo, then waits until tarvo's dock window is
   // mapped and tarvo has answered a sync request. Throws std::runtime_error when any of that
   // does not happen within the watchdog. `beforeTarvo`, when given, runs once the window
   // manager is up and before tarvo starts (Process() is not there yet), to set up a desktop
   // that tarvo finds. `tarvoEnv` adds to (or replaces in) tarvo's environment.
-  explicit TarvoSession(const XServerOptions& options = {},
-                        const std::function<void(TarvoSession&)>& beforeTarvo = {},
+  explicit X11Session(const XServerOptions& options = {},
+                        const std::function<void(X11Session&)>& beforeTarvo = {},
                         const std::vector<std::string>& tarvoEnv = {});
-  ~TarvoSession();
+  ~X11Session();
 
   XServer& Server() { return *m_server; }
   XClient& X() { return *m_x; }

@@ -1,4 +1,4 @@
-// TarvoOnSway: one run of the real tarvo program on a private headless sway, reached only as
+// SwaySession: one run of the real tarvo program on a private headless sway, reached only as
 // another Wayland client or a user would (sway's IPC, screenshots, a virtual pointer) and through
 // the display's sync socket; everything it starts ends with it.
 #pragma once
@@ -12,12 +12,12 @@
 
 namespace tarvo::test {
 
-class TarvoOnSway {
+class SwaySession {
  public:
   // Starts sway and tarvo, then waits until tarvo's sync socket answers. Throws
   // std::runtime_error when any of that does not happen within the watchdog.
-  explicit TarvoOnSway(const SwayOptions& options = {});
-  ~TarvoOnSway();
+  explicit SwaySession(const SwayOptions& options = {});
+  ~SwaySession();
 
   SwayServer& Sway() { return *m_sway; }
   ChildProcess& Process() { return *m_tarvo; }
