@@ -11,7 +11,7 @@ X11Session::X11Session(const XServerOptions& options,
                            const std::function<void(X11Session&)>& beforeTarvo,
                            const std::vector<std::string>& tarvoEnv)
     : m_server(std::make_unique<XServer>(options)) {
-  m_server->StartWindowManager();
+  if (options.windowManager) m_server->StartWindowManager();
   m_x = std::make_unique<XClient>(m_server->Name());
   if (beforeTarvo) beforeTarvo(*this);
   m_outputPath = m_server->Directory() + "/tarvo.log";

@@ -1,5 +1,6 @@
-// X11Session: one run of the real tarvo program on a private Xvfb with openbox, reached only
-// through X; everything it starts ends with it.
+// X11Session: one run of the real tarvo program on a private Xvfb with openbox (unless the
+// options leave the window manager out), reached only through X; everything it starts ends with
+// it.
 #pragma once
 
 #include <functional>

@@ -16,6 +16,9 @@ struct XServerOptions {
   int height = 768;
   bool sharedMemory = true;  // false starts the server without MIT-SHM
   bool resizable = false;    // true: Xephyr inside an Xvfb, so that Resize works
+  // For sessions that start one (TarvoSession): false leaves the desktop without a window
+  // manager, for tests that play one themselves.
+  bool windowManager = true;
 };
 
 class XServer {

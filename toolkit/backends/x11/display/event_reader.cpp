@@ -1,6 +1,7 @@
 // The reader thread: X events in, toolkit messages out.
 #include "backends/x11/display/event_reader.h"
 
+#include <malloc.h>
 #include <xcb/randr.h>
 
 #include <cerrno>
@@ -30,6 +31,8 @@ void post(int port, Message message) {
   ports::Send(port, std::move(message));
 }
 
+using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
+
 Message pointer_message(int code, int16_t x, int16_t y) {
   Message m(code);
   m.AddPoint("where", Point(x, y));
@@ -49,10 +52,8 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
       m_dock(dock),
       m_wakeWindow(wakeWindow),
       m_markers(x, atoms, wakeWindow),
-      m_clients(
-          x, atoms, desktop,
-          [this](xcb_window_t w) { return w == m_wakeWindow || m_windows.Contains(w); },
-          [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
+      m_clients(x, atoms, desktop,
+                [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
       m_root(x, atoms, desktop, windows, m_clients, m_markers),
       m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
 
@@ -93,27 +94,48 @@ void EventReader::Run() {
   m_clients.ClientListChanged();
   m_clients.ActiveWindowChanged();
   for (;;) {
-    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(m_x.get()),
-                                                                     &std::free);
+    // What the batch asked for goes out at once, behind one marker for all its steps.
+    m_markers.Seal();
+    GiveBackMemory();
+    Event event(xcb_wait_for_event(m_x.get()), &std::free);
     if (!event) {
       const int error = xcb_connection_has_error(m_x.get());
       m_x.Lost(error ? connection_error_text(error) : "the event queue ended");
     }
-    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
-    if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m_markers.Carries(*client) &&
-        client->data.data32[0] == ReplyMarkers::STOP && m_stopping) {
-      return;
-    }
-    try {
-      Handle(event.get());
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s: X event %d: %s\n", program_invocation_short_name,
-                   event->response_type & 0x7f, e.what());
-    } catch (...) {
-      std::fprintf(stderr, "%s: X event %d: unknown failure\n", program_invocation_short_name,
-                   event->response_type & 0x7f);
-    }
+    // The batch: this event and those xcb has read with it, without reading more.
+    do {
+      if (IsStop(event.get())) return;
+      HandleGuarded(event.get());
+      ++m_eventsSinceTrim;
+      event.reset(xcb_poll_for_queued_event(m_x.get()));
+    } while (event);
   }
+}
+
+bool EventReader::IsStop(const xcb_generic_event_t* event) const {
+  const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+  return (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && m_markers.Carries(*client) &&
+         client->data.data32[0] == ReplyMarkers::STOP && m_stopping;
+}
+
+void EventReader::HandleGuarded(const xcb_generic_event_t* event) {
+  try {
+    Handle(event);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: X event %d: %s\n", program_invocation_short_name,
+                 event->response_type & 0x7f, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: X event %d: unknown failure\n", program_invocation_short_name,
+                 event->response_type & 0x7f);
+  }
+}
+
+void EventReader::GiveBackMemory() {
+  // A burst leaves the allocator holding what its queues and replies took; once the reader has
+  // caught up, that goes back to the system. Only after a burst: trimming walks the heap.
+  if (m_eventsSinceTrim < TRIM_AFTER_EVENTS || m_markers.Waiting()) return;
+  m_eventsSinceTrim = 0;
+  malloc_trim(0);
 }
 
 void EventReader::Handle(const xcb_generic_event_t* event) {

@@ -2,6 +2,13 @@
 // xcb_wait_for_event, turns each event into a message posted to the port of the window it
 // concerns, and handles each event inside its own error boundary.
 //
+// Events are taken in batches: one wait, then every event xcb has read already; the requests
+// the batch sets off go out with one flush at its end (reply_markers.h). Handling an event
+// allocates nothing of the reader's own in the common cases (a property change of a window whose
+// read is in flight costs a flag), so the reader outruns any one client. After a burst of at
+// least TRIM_AFTER_EVENTS events, once the reader has caught up, the allocator gives back to
+// the system what the burst left free.
+//
 // The reader never blocks for a reply: steps that need replies wait for a marker instead
 // (reply_markers.h). A broken connection thus always shows in xcb_wait_for_event, however many
 // other threads wait for replies at that moment.
@@ -59,7 +66,14 @@ class EventReader {
   void WindowShown();
 
  private:
+  // After this many events since the last time, caught up again, the reader trims the heap.
+  static constexpr uint64_t TRIM_AFTER_EVENTS = 4096;
+
   void Run();
+  bool IsStop(const xcb_generic_event_t* event) const;
+  // Handle, inside the event's own error boundary: a failure is reported and the reader goes on.
+  void HandleGuarded(const xcb_generic_event_t* event);
+  void GiveBackMemory();
   void Handle(const xcb_generic_event_t* event);
   void HandleError(const xcb_generic_error_t* error);
   void HandleExpose(const xcb_expose_event_t* event);
@@ -88,6 +102,7 @@ class EventReader {
   xcb_key_symbols_t* m_keySymbols = nullptr;
   // Expose areas gathered until the last of a series (count 0) arrives; the reader's own.
   std::map<xcb_window_t, Rect> m_exposed;
+  uint64_t m_eventsSinceTrim = 0;
   std::atomic<bool> m_stopping{false};
   std::thread m_thread;
 };

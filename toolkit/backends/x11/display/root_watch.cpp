@@ -1,14 +1,18 @@
 // The reader's watch over the root window.
 #include "backends/x11/display/root_watch.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/reply_markers.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "backends/x11/registry/client_registry.h"
+#include "core/pending_message.h"
 #include "core/ports.h"
 #include "display/display.h"
 
@@ -32,16 +36,40 @@ void RootWatch::PropertyChanged(xcb_atom_t atom) {
   if (atom == m_atoms._NET_ACTIVE_WINDOW) m_clients.ActiveWindowChanged();
 }
 
+bool RootWatch::Reading::Begin() {
+  if (inFlight) {
+    again = true;
+    return false;
+  }
+  inFlight = true;
+  return true;
+}
+
+bool RootWatch::Reading::End() {
+  inFlight = false;
+  return std::exchange(again, false);
+}
+
 void RootWatch::Read(const DesktopState::RootProperty& p) {
+  if (!m_reads[DesktopState::IndexOf(p)].Begin()) return;
   const xcb_atom_t atom = m_atoms.*p.atom;
   auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), atom, p.type, 1);
   m_markers.After([this, &p, read, atom] {
     const std::optional<uint32_t> value = read->First();
-    if (!p.namesItself || !value) return Apply(p, value);
+    if (!p.namesItself || !value) {
+      Apply(p, value);
+      return Landed(p);
+    }
     auto self = std::make_shared<PropertyRead>(m_x.get(), *value, atom, p.type, 1);
-    m_markers.After(
-        [this, &p, self, value] { Apply(p, self->First() == value ? value : std::nullopt); });
+    m_markers.After([this, &p, self, value] {
+      Apply(p, self->First() == value ? value : std::nullopt);
+      Landed(p);
+    });
   });
+}
+
+void RootWatch::Landed(const DesktopState::RootProperty& p) {
+  if (m_reads[DesktopState::IndexOf(p)].End()) Read(p);
 }
 
 void RootWatch::Apply(const DesktopState::RootProperty& p, std::optional<uint32_t> value) {
@@ -50,32 +78,42 @@ void RootWatch::Apply(const DesktopState::RootProperty& p, std::optional<uint32_
 }
 
 void RootWatch::MapUnmanagedWindows() {
-  if (!m_desktop.HasWindowManager()) return;
+  if (!m_desktop.HasWindowManager() || !m_mapping.Begin()) return;
+  struct Look {
+    std::shared_ptr<NativeWindow> window;
+    PropertyRead state;
+  };
+  auto looks = std::make_shared<std::vector<Look>>();
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
     if (window->settings.Unmanaged()) continue;  // override-redirect: no window manager takes it
-    auto state = std::make_shared<PropertyRead>(m_x.get(), window->id, m_atoms.WM_STATE,
-                                                m_atoms.WM_STATE, 2);
-    m_markers.After([this, window, state] {
-      if (state->Items()) return;
-      // Under the connection's lock, as SetFrame configures: the geometry read here is then
-      // the one last sent, and no newer frame can be overtaken by this older one.
-      std::lock_guard<std::mutex> link(m_x.Lock());
-      XGeometry g;
-      {
-        std::lock_guard<std::mutex> hold(window->lock);
-        if (!window->visible) return;
-        g = window->geometry;
-      }
-      const uint32_t values[] = {uint32_t(g.x), uint32_t(g.y), uint32_t(g.width),
-                                 uint32_t(g.height)};
-      xcb_configure_window(m_x.get(), window->id,
-                           XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                               XCB_CONFIG_WINDOW_HEIGHT,
-                           values);
-      xcb_map_window(m_x.get(), window->id);
-      m_x.Flush();
-    });
+    looks->push_back(
+        {window, PropertyRead(m_x.get(), window->id, m_atoms.WM_STATE, m_atoms.WM_STATE, 2)});
   }
+  m_markers.After([this, looks] {
+    for (Look& look : *looks) {
+      if (!look.state.Items()) MapAgain(*look.window);
+    }
+    if (m_mapping.End()) MapUnmanagedWindows();
+  });
+}
+
+void RootWatch::MapAgain(NativeWindow& window) {
+  // Under the connection's lock, as SetFrame configures: the geometry read here is then the one
+  // last sent, and no newer frame can be overtaken by this older one.
+  std::lock_guard<std::mutex> link(m_x.Lock());
+  XGeometry g;
+  {
+    std::lock_guard<std::mutex> hold(window.lock);
+    if (!window.visible) return;
+    g = window.geometry;
+  }
+  const uint32_t values[] = {uint32_t(g.x), uint32_t(g.y), uint32_t(g.width), uint32_t(g.height)};
+  xcb_configure_window(m_x.get(), window.id,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_map_window(m_x.get(), window.id);
+  m_x.Flush();
 }
 
 void RootWatch::ScreenSizeChanged(IPoint size) {
@@ -87,7 +125,8 @@ void RootWatch::ScreenSizeChanged(IPoint size) {
   }
   // For a window laid out on the screen a new size is as good as a new desktop: the active
   // desktop is activated again, so that whatever a window does on a switch runs with the new
-  // size.
+  // size. That activation comes after the size's message, not merged into an earlier one.
+  m_activations.clear();
   PostDesktopActivated();
 }
 
@@ -98,12 +137,26 @@ void RootWatch::DesktopChanged() {
 
 void RootWatch::PostDesktopActivated() {
   const int desktop = m_desktop.CurrentDesktop();
+  std::map<int, std::shared_ptr<PendingMessage>> posted;
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    const int port = window->settings.eventPort;
+    const bool active = (window->settings.desktopMask >> (desktop & 31)) & 1;
+    const auto fill = [desktop, active](Message& m) {
+      m.MakeEmpty();
+      m.AddInt32("desktop", desktop);
+      m.AddBool("active", active);
+    };
+    std::shared_ptr<PendingMessage>& pending = posted[port];
+    // A switch that the window has not taken yet is brought up to date instead of queueing
+    // another behind it: the window hears of the latest desktop, once.
+    if (auto it = m_activations.find(port); it != m_activations.end()) pending = it->second;
+    if (pending && pending->Refresh(fill)) continue;
     Message m(M_DESKTOP_ACTIVATED);
-    m.AddInt32("desktop", desktop);
-    m.AddBool("active", (window->settings.desktopMask >> (desktop & 31)) & 1);
-    ports::Send(window->settings.eventPort, std::move(m));
+    fill(m);
+    pending = std::make_shared<PendingMessage>(std::move(m));
+    ports::SendPending(port, pending);
   }
+  m_activations = std::move(posted);
 }
 
 }  // namespace os::x11

@@ -3,15 +3,26 @@
 // windows of this process hear of desktop switches and screen size changes; the window registry
 // hears of the client list and the active window; and a window manager that starts, or lists
 // its clients, gets the windows it lost while it started mapped again.
+//
+// Bounded under any storm of the root's properties: at most one read of each property is in
+// flight, and one look at this process's windows; a change noticed meanwhile costs a flag and
+// is read once the read in flight has landed, so the last value always arrives.
 #pragma once
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "backends/x11/protocol/atoms.h"
 #include "backends/x11/registry/desktop_state.h"
 #include "core/geometry.h"
+
+namespace os {
+class PendingMessage;
+}
 
 namespace os::x11 {
 
@@ -19,6 +30,7 @@ class ClientRegistry;
 class ReplyMarkers;
 class WindowTable;
 class XConnection;
+struct NativeWindow;
 
 class RootWatch {
  public:
@@ -34,13 +46,26 @@ class RootWatch {
   void ScreenSizeChanged(IPoint size);
 
  private:
+  // One read in flight, and whether another is due once it lands.
+  struct Reading {
+    bool inFlight = false;
+    bool again = false;
+    // True when the read may go out now; else it is due later.
+    bool Begin();
+    // The read landed: true when another one is due.
+    bool End();
+  };
+
   void Read(const DesktopState::RootProperty& property);
   void Apply(const DesktopState::RootProperty& property, std::optional<uint32_t> value);
+  void Landed(const DesktopState::RootProperty& property);
   // A window manager loses map requests that come while it starts; a shown window that it has
   // not taken (no WM_STATE) when it announces itself or lists its clients is mapped again.
   void MapUnmanagedWindows();
+  void MapAgain(NativeWindow& window);
   void DesktopChanged();
-  // M_DESKTOP_ACTIVATED for the current desktop to every window.
+  // M_DESKTOP_ACTIVATED for the current desktop to every window; one that still waits in a
+  // window's queue is brought up to date instead.
   void PostDesktopActivated();
 
   XConnection& m_x;
@@ -49,6 +74,10 @@ class RootWatch {
   WindowTable& m_windows;
   ClientRegistry& m_clients;
   ReplyMarkers& m_markers;
+  std::array<Reading, DesktopState::PROPERTY_COUNT> m_reads;
+  Reading m_mapping;
+  // The last activation posted to each window's port, which may still wait in its queue.
+  std::map<int, std::shared_ptr<PendingMessage>> m_activations;
 };
 
 }  // namespace os::x11

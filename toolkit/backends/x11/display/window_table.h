@@ -35,7 +35,6 @@ class WindowTable {
   // Takes the window out; the caller releases its X resources.
   std::shared_ptr<NativeWindow> Remove(xcb_window_t id);
   std::shared_ptr<NativeWindow> Find(xcb_window_t id) const;
-  bool Contains(xcb_window_t id) const { return Find(id) != nullptr; }
   std::vector<std::shared_ptr<NativeWindow>> All() const;
 
  private:

@@ -152,8 +152,7 @@ bool X11Display::UsesSharedMemory() const {
 }
 
 void X11Display::MinimizeAll() {
-  iconify_desktop_windows(m->x, m->atoms, static_cast<uint32_t>(m->desktop.CurrentDesktop()),
-                          [this](xcb_window_t w) { return m->windows.Contains(w); });
+  iconify_desktop_windows(m->x, m->atoms, static_cast<uint32_t>(m->desktop.CurrentDesktop()));
 }
 
 DockClaim X11Display::ClaimDock(bool replace, std::function<void()> lost) {

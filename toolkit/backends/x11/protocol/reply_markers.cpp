@@ -1,6 +1,8 @@
 // The reader's messages to itself and the steps that wait for them.
 #include "backends/x11/protocol/reply_markers.h"
 
+#include <utility>
+
 #include "backends/x11/protocol/root_request.h"
 #include "backends/x11/protocol/x_connection.h"
 
@@ -20,8 +22,13 @@ bool ReplyMarkers::Carries(const xcb_client_message_event_t& e) const {
 }
 
 void ReplyMarkers::After(std::function<void()> step) {
-  m_steps.emplace_back(++m_serial, std::move(step));
-  Send(REPLIES, m_serial);
+  m_steps.emplace_back(m_serial + 1, std::move(step));
+  m_unsealed = true;
+}
+
+void ReplyMarkers::Seal() {
+  if (!std::exchange(m_unsealed, false)) return m_x.Flush();
+  Send(REPLIES, ++m_serial);
 }
 
 void ReplyMarkers::Arrived(uint32_t serial) {

@@ -35,9 +35,11 @@ class ReplyMarkers {
   // Whether `e` is one of these messages.
   bool Carries(const xcb_client_message_event_t& e) const;
 
-  // The reader thread's own. Runs `step` once the replies to every request sent so far have
-  // arrived.
+  // The reader thread's own. Runs `step` once the replies to every request sent before the next
+  // Seal have arrived.
   void After(std::function<void()> step);
+  // Sends the marker for the steps queued since the last one, if any, and flushes.
+  void Seal();
   // The marker with this serial came back: runs the steps queued up to it, in order. Steps may
   // queue further steps; those wait for their own, later marker.
   void Arrived(uint32_t serial);
@@ -50,7 +52,8 @@ class ReplyMarkers {
   const xcb_window_t m_wakeWindow;
   // Steps waiting for replies, with the serial of the marker sent after their requests.
   std::deque<std::pair<uint32_t, std::function<void()>>> m_steps;
-  uint32_t m_serial = 0;
+  uint32_t m_serial = 0;    // the last marker sent
+  bool m_unsealed = false;  // steps wait for the marker after m_serial, not sent yet
 };
 
 }  // namespace os::x11

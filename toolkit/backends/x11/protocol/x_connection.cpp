@@ -53,6 +53,11 @@ XConnection::XConnection(const char* name) {
   }
 }
 
+bool XConnection::Owns(uint32_t id) const {
+  const xcb_setup_t* setup = xcb_get_setup(m_connection);
+  return id != 0 && (id & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
 XConnection::~XConnection() {
   if (m_format.ownColormap) xcb_free_colormap(m_connection, m_format.colormap);
   xcb_disconnect(m_connection);

@@ -35,6 +35,10 @@ class XConnection {
   int ScreenNumber() const { return m_screenNumber; }
   const std::string& Name() const { return m_name; }
   const PixelFormat& Format() const { return m_format; }
+  // Whether `id` is one of this connection's own resources (a window, a pixmap ...): the server
+  // hands each client a range of ids of its own, so this holds for every window the process
+  // made, whatever made it.
+  bool Owns(uint32_t id) const;
 
   // Held around request sequences that must reach the server without others in between (a new
   // window with its properties, a copy into the shared segment and its put). Single requests

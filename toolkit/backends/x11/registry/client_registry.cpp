@@ -2,6 +2,8 @@
 #include "backends/x11/registry/client_registry.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -19,9 +21,14 @@
 namespace os::x11 {
 namespace {
 
-// New clients whose first reads go out together; with the icon's cap this bounds the replies
+// New clients whose first reads go out together, and how many such batches may be in flight:
+// the next batch goes out while the one before is still on its way, so that the first reads of
+// a burst of windows keep the connection busy. With the icon's cap this bounds the replies
 // waiting at a time to a few tens of MiB however long the list is.
-constexpr size_t CLIENTS_PER_BATCH = 16;
+constexpr size_t CLIENTS_PER_BATCH = 32;
+constexpr int BATCHES_IN_FLIGHT = 2;
+// The client list is read in pieces of this many ids, one after another, up to MAX_CLIENTS.
+constexpr uint32_t CLIENT_LIST_PIECE = 16384;
 
 uint32_t every_property() {
   const size_t count = client_properties().size();
@@ -35,7 +42,6 @@ struct ClientRegistry::Client {
     Waiting,  // its first reads have not gone out
     Reading,  // they are in flight
     Ready,    // its properties are known
-    Gone,     // a read found the window destroyed
   };
   explicit Client(uint64_t s) : serial(s) {}
 
@@ -60,11 +66,10 @@ struct ClientRegistry::Reads {
 };
 
 ClientRegistry::ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
-                               Ours ours, AfterReplies afterReplies)
+                               AfterReplies afterReplies)
     : m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
-      m_ours(std::move(ours)),
       m_afterReplies(std::move(afterReplies)),
       m_requests(std::make_shared<ClientRequests>(x, atoms)) {}
 
@@ -79,11 +84,31 @@ void ClientRegistry::ClientListChanged() {
     return;
   }
   m_listInFlight = true;
+  m_listRead.clear();
+  ReadListFrom(0);
+}
+
+void ClientRegistry::ReadListFrom(uint32_t offset) {
   auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), m_atoms._NET_CLIENT_LIST,
-                                             XCB_ATOM_WINDOW, MAX_CLIENTS);
-  m_afterReplies([this, read] {
+                                             XCB_ATOM_WINDOW, CLIENT_LIST_PIECE, offset);
+  m_afterReplies([this, read, offset] {
+    const std::optional<std::vector<uint32_t>> piece = read->Items();
+    // A list that changed between pieces is read again whole afterwards (the change set the
+    // flag); until then what was read stands.
+    if (piece) m_listRead.insert(m_listRead.end(), piece->begin(), piece->end());
+    const bool more = piece && !piece->empty() && read->ItemsAfter() > 0;
+    if (more && m_listRead.size() < MAX_CLIENTS) {
+      return ReadListFrom(offset + static_cast<uint32_t>(piece->size()));
+    }
+    if (more && !std::exchange(m_toldListTooLong, true)) {
+      std::fprintf(stderr,
+                   "%s: the client list names more than %u windows; those after are left out\n",
+                   program_invocation_short_name, MAX_CLIENTS);
+    }
+    if (m_listRead.size() > MAX_CLIENTS) m_listRead.resize(MAX_CLIENTS);
     m_listInFlight = false;
-    ApplyClientList(read->Items());
+    ApplyClientList(piece || offset > 0 ? std::optional(std::move(m_listRead)) : std::nullopt);
+    m_listRead = {};
     if (std::exchange(m_listChangedMeanwhile, false)) ClientListChanged();
   });
 }
@@ -92,7 +117,7 @@ void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>&
   std::vector<xcb_window_t> order;
   std::set<xcb_window_t> named;
   for (xcb_window_t w : list.value_or(std::vector<uint32_t>{})) {
-    if (w == XCB_WINDOW_NONE || w == m_x.Root() || m_ours(w) || !named.insert(w).second) continue;
+    if (w == XCB_WINDOW_NONE || w == m_x.Root() || m_x.Owns(w) || !named.insert(w).second) continue;
     order.push_back(w);
   }
   std::vector<xcb_window_t> went;
@@ -100,14 +125,15 @@ void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>&
     if (!named.count(w)) went.push_back(w);
   }
   for (xcb_window_t w : went) Forget(w);
+  // An id that named no window is followed again only once the list has let it go.
+  std::erase_if(m_gone, [&](xcb_window_t w) { return !named.count(w); });
   for (xcb_window_t w : order) {
-    if (m_clients.count(w)) continue;
+    if (m_clients.count(w) || m_gone.count(w)) continue;
     m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++));
     m_waiting.push_back(w);
   }
   m_order = std::move(order);
   ReadNextBatch();
-  m_x.Flush();
 }
 
 void ClientRegistry::Forget(xcb_window_t window) {
@@ -122,7 +148,7 @@ void ClientRegistry::Forget(xcb_window_t window) {
 }
 
 void ClientRegistry::ReadNextBatch() {
-  if (m_batchInFlight) return;
+  if (m_batchesInFlight >= BATCHES_IN_FLIGHT) return;
   auto batch = std::make_shared<std::vector<Reads>>();
   while (!m_waiting.empty() && batch->size() < CLIENTS_PER_BATCH) {
     const xcb_window_t w = m_waiting.front();
@@ -138,12 +164,14 @@ void ClientRegistry::ReadNextBatch() {
     batch->push_back(Request(w, client.serial, client.inFlight));
   }
   if (batch->empty()) return;
-  m_batchInFlight = true;
+  ++m_batchesInFlight;
   m_afterReplies([this, batch] {
-    m_batchInFlight = false;
+    --m_batchesInFlight;
     for (Reads& reads : *batch) Landed(reads);
     ReadNextBatch();
   });
+  // The next batch rides along with this one.
+  ReadNextBatch();
 }
 
 ClientRegistry::Reads ClientRegistry::Request(xcb_window_t window, uint64_t serial,
@@ -183,9 +211,10 @@ void ClientRegistry::Landed(Reads& reads) {
     client.inFlight &= ~(1u << index);
   }
   if (gone) {
-    client.stage = Client::Stage::Gone;
+    // Nothing of it stays but its id, until the list lets that go.
     if (client.listed) client.listed->Unregister();
-    client.listed.reset();
+    m_clients.erase(it);
+    m_gone.insert(reads.window);
     return;
   }
   if (client.stage == Client::Stage::Reading) client.stage = Client::Stage::Ready;
@@ -215,7 +244,6 @@ void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
   if (it == m_clients.end() || it->second->serial != serial) return;
   Client& client = *it->second;
   client.iconReading = false;
-  if (client.stage == Client::Stage::Gone) return;
   // Hints that changed while the read was in flight win: its result is dropped, theirs read.
   if (client.properties.iconPixmaps == client.iconRead) {
     client.properties.pixmapIcon = std::move(icon);
@@ -235,7 +263,6 @@ void ClientRegistry::ResumeIcon(xcb_window_t window, Client& client) {
                        if (it == m_clients.end() || it->second->serial != serial) return;
                        Client& client = *it->second;
                        client.iconResuming = false;
-                       if (client.stage == Client::Stage::Gone) return;
                        // A read of the property since wins: its own reading on starts now.
                        if (client.properties.iconGeneration == generation) {
                          client.properties.icon = std::move(icon);
@@ -269,8 +296,8 @@ void ClientRegistry::PropertyChanged(xcb_window_t window, xcb_atom_t atom) {
   auto it = m_clients.find(window);
   if (it == m_clients.end()) return;
   Client& client = *it->second;
-  // A waiting client reads everything once its turn comes; a gone one nothing.
-  if (client.stage != Client::Stage::Reading && client.stage != Client::Stage::Ready) return;
+  // A waiting client reads everything once its turn comes.
+  if (client.stage == Client::Stage::Waiting) return;
   Read(window, client, 1u << index);
 }
 

@@ -20,13 +20,18 @@
 // ids.
 //
 // Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB a read and MAX_ICON_RESUMES
-// further reads past records that one read cannot hold, atom lists MAX_ATOMS, the list
-// MAX_CLIENTS, icon pixmap and mask MAX_PIXMAP_ICON_SIDE a side, so 1 MiB and 32 KiB); at most
-// one read of a property of a client is in flight (a change noticed meanwhile reads it again
-// once that read lands), and likewise one read of its icon pixmap (hints that change meanwhile
-// are read once it lands, and the overtaken result is dropped); new clients are read in batches,
-// so that a long list costs a bounded amount of memory at a time. A client that vanishes is
-// skipped: its reads find it gone, and the next list drops it.
+// further reads past records that one read cannot hold, atom lists MAX_ATOMS, icon pixmap and
+// mask MAX_PIXMAP_ICON_SIDE a side, so 1 MiB and 32 KiB); at most one read of a property of a
+// client is in flight (a change noticed meanwhile costs a flag and reads it again once that
+// read lands), and likewise one read of its icon pixmap (hints that change meanwhile are read
+// once it lands, and the overtaken result is dropped); new clients are read in batches, all
+// their properties requested together and published once all have landed, so that a long list
+// costs a bounded amount of memory at a time. The client list is read whole, in pieces, up to
+// MAX_CLIENTS ids (minimize_all.h; one line on standard error says so when a list is longer).
+// Memory thus grows with the number of windows listed, never with the rate of changes.
+//
+// A listed id that names no window costs its 4 bytes until the list lets it go: its reads find it
+// gone, and it is not read again meanwhile.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -37,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/x11/protocol/atoms.h"
@@ -52,9 +58,8 @@ class ClientRegistry {
  public:
   using Step = std::function<void()>;
   using AfterReplies = std::function<void(Step)>;
-  using Ours = std::function<bool(xcb_window_t)>;
 
-  ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop, Ours ours,
+  ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
                  AfterReplies afterReplies);
   // Closes every client's port and withdraws their icons; publishes nothing, since the
   // process's display is going.
@@ -77,6 +82,8 @@ class ClientRegistry {
   struct Client;
   struct Reads;
 
+  // Reads the list on from item `offset`, then applies it.
+  void ReadListFrom(uint32_t offset);
   void ApplyClientList(const std::optional<std::vector<uint32_t>>& list);
   void Forget(xcb_window_t window);
   void ReadNextBatch();
@@ -97,7 +104,6 @@ class ClientRegistry {
   XConnection& m_x;
   const Atoms& m_atoms;
   const DesktopState& m_desktop;
-  const Ours m_ours;
   const AfterReplies m_afterReplies;
   const std::shared_ptr<ClientRequests> m_requests;
   std::map<xcb_window_t, std::unique_ptr<Client>> m_clients;
@@ -105,9 +111,14 @@ class ClientRegistry {
   std::vector<xcb_window_t> m_order;
   // Followed clients whose first reads have not gone out yet, in list order.
   std::deque<xcb_window_t> m_waiting;
-  bool m_batchInFlight = false;
+  // Listed ids whose reads found no such window.
+  std::unordered_set<xcb_window_t> m_gone;
+  int m_batchesInFlight = 0;
+  // The list's pieces read so far.
+  std::vector<uint32_t> m_listRead;
   bool m_listInFlight = false;
   bool m_listChangedMeanwhile = false;
+  bool m_toldListTooLong = false;
   xcb_window_t m_active = XCB_WINDOW_NONE;
   bool m_activeInFlight = false;
   bool m_activeChangedMeanwhile = false;

@@ -8,7 +8,7 @@
 
 namespace os::x11 {
 
-const DesktopState::RootProperty DesktopState::TABLE[] = {
+const DesktopState::RootProperty DesktopState::TABLE[PROPERTY_COUNT] = {
     {&Atoms::_NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL, false, &DesktopState::ApplyCurrent},
     {&Atoms::_NET_NUMBER_OF_DESKTOPS, XCB_ATOM_CARDINAL, false, &DesktopState::ApplyCount},
     {&Atoms::_NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, true, &DesktopState::ApplyCheck},

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -29,10 +30,14 @@ class DesktopState {
     void (DesktopState::*apply)(std::optional<uint32_t> value);
   };
 
+  static constexpr size_t PROPERTY_COUNT = 3;
+
   DesktopState(XConnection& x, const Atoms& atoms);
 
   // The table's entry for `property`; null when the table does not have it.
   const RootProperty* Find(xcb_atom_t property) const;
+  // The entry's place in the table, below PROPERTY_COUNT.
+  static size_t IndexOf(const RootProperty& property) { return size_t(&property - TABLE); }
   // Reads every property of the table with blocking round trips: at start-up only, before the
   // event reader runs.
   void ReadAll();
@@ -53,7 +58,7 @@ class DesktopState {
   bool HasWindowManager() const;
 
  private:
-  static const RootProperty TABLE[];
+  static const RootProperty TABLE[PROPERTY_COUNT];
 
   void ApplyCurrent(std::optional<uint32_t> value);
   void ApplyCount(std::optional<uint32_t> value);

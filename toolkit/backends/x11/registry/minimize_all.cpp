@@ -23,8 +23,7 @@ bool is_minimizable(const Atoms& a, uint32_t desktop, std::optional<uint32_t> wi
   return is_taskbar_window(a, kind, window, root);
 }
 
-void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop,
-                             const std::function<bool(xcb_window_t)>& ours) {
+void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop) {
   xcb_connection_t* c = x.get();
   const std::optional<std::vector<uint32_t>> clients =
       PropertyRead(c, x.Root(), a._NET_CLIENT_LIST, XCB_ATOM_WINDOW, MAX_CLIENTS).Items();
@@ -33,7 +32,7 @@ void iconify_desktop_windows(XConnection& x, const Atoms& a, uint32_t desktop,
   std::vector<ClientReads> reads;
   reads.reserve(clients->size());
   for (xcb_window_t w : *clients) {
-    if (w == XCB_WINDOW_NONE || ours(w)) continue;
+    if (w == XCB_WINDOW_NONE || x.Owns(w)) continue;
     reads.push_back({w, PropertyRead(c, w, a._NET_WM_DESKTOP, XCB_ATOM_CARDINAL, 1),
                      PropertyRead(c, w, a._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, MAX_ATOMS),
                      PropertyRead(c, w, a._NET_WM_STATE, XCB_ATOM_ATOM, MAX_ATOMS),

@@ -4,7 +4,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,8 +14,9 @@ namespace os::x11 {
 
 class XConnection;
 
-// At most this many clients of _NET_CLIENT_LIST are looked at: the list comes from another client.
-inline constexpr uint32_t MAX_CLIENTS = 4096;
+// At most this many clients of _NET_CLIENT_LIST are looked at: the list comes from another
+// client. Far above any real desktop's; the registry says so once when a list reaches it.
+inline constexpr uint32_t MAX_CLIENTS = 1u << 18;
 
 // Whether a client qualifies: on `desktop` or on all desktops (no _NET_WM_DESKTOP counts as on
 // every desktop), and a window a taskbar lists (window_kind.h).
@@ -24,8 +24,7 @@ bool is_minimizable(const Atoms& atoms, uint32_t desktop, std::optional<uint32_t
                     const WindowKind& kind, xcb_window_t window, xcb_window_t root);
 
 // Sends an ICCCM WM_CHANGE_STATE IconicState request for every qualifying client of
-// _NET_CLIENT_LIST that `ours` does not claim. Clients that vanish meanwhile are skipped.
-void iconify_desktop_windows(XConnection& x, const Atoms& atoms, uint32_t desktop,
-                             const std::function<bool(xcb_window_t)>& ours);
+// _NET_CLIENT_LIST that is not this process's own. Clients that vanish meanwhile are skipped.
+void iconify_desktop_windows(XConnection& x, const Atoms& atoms, uint32_t desktop);
 
 }  // namespace os::x11
