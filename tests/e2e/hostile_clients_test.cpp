@@ -12,12 +12,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "process_figures.h"
 #include "tarvo_session_test.h"
 
 namespace tarvo::test {
@@ -41,24 +41,6 @@ constexpr int STALE_IDS = 4999;
 
 long GrowthBound(int windows) {
   return FIXED_GROWTH_KB + windows * GROWTH_PER_WINDOW_KB;
-}
-
-// A field of /proc/PID/status in KiB: "VmRSS" now, "VmHWM" the peak so far.
-long StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0)
-      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-  }
-  return -1;
-}
-
-// tarvo's environment here: the sanitizer's quarantine of freed memory held small, so that the
-// resident size measures what tarvo keeps.
-std::vector<std::string> SmallQuarantine() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return {"ASAN_OPTIONS=" + (options ? std::string(options) + ":" : "") + "quarantine_size_mb=16"};
 }
 
 // `count` changes from a connection of its own, the i-th made by `change(x, i)`, at
@@ -125,6 +107,7 @@ TEST_F(HostileClientsTest, DesktopPropertiesRewrittenFastCostNoMoreThanTheirWind
   ASSERT_NE(Strip(), onSecond) << "the two desktops' rows look alike";
   const long before = Kb("VmRSS");
   ASSERT_GT(before, 0);
+  ASSERT_TRUE(ResetPeak(session->Process().Pid()));
 
   const xcb_atom_t current = x().Atom("_NET_CURRENT_DESKTOP");
   const xcb_atom_t count = x().Atom("_NET_NUMBER_OF_DESKTOPS");
@@ -148,6 +131,7 @@ TEST_F(HostileClientsTest, MemoryComesBackAfterACrowdIsRetitled) {
   ASSERT_NE(Strip(), empty);
   const long before = Kb("VmRSS");
   ASSERT_GT(before, 0);
+  ASSERT_TRUE(ResetPeak(session->Process().Pid()));
 
   Paced(session->Server().Name(), TITLE_CHANGES, [&](XClient& c, long i) {
     const std::string title = "title " + std::to_string(i);

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "capture.h"
+#include "process_figures.h"
 #include "tarvo_session_test.h"
 #include "title_storm.h"
 
@@ -31,33 +31,6 @@ constexpr long GROWTH_PER_WINDOW_KB = 32;
 constexpr milliseconds STORM_WATCHDOG(60000);
 constexpr const char* STORMER = "stormer";
 constexpr const char* LAST_TITLE = "the storm is over";
-
-// A figure from /proc/PID/status, in kB; -1 when there is none.
-long StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) {
-      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-    }
-  }
-  return -1;
-}
-
-// Sets the process's peak resident size (VmHWM) back to what it holds now.
-bool ResetPeak(pid_t pid) {
-  std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
-  clear << "5";
-  return bool(clear.flush());
-}
-
-// tarvo's environment for this test: the sanitizer's quarantine of freed memory held to a
-// megabyte, so that the resident size measures what tarvo keeps rather than what it freed.
-std::vector<std::string> SmallQuarantine() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  std::string value = options ? std::string(options) + ":" : "";
-  return {"ASAN_OPTIONS=" + value + "quarantine_size_mb=1"};
-}
 
 uint32_t First(XClient& x, xcb_window_t window, const std::string& property) {
   const auto items = x.Property32(window, property);

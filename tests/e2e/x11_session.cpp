@@ -8,8 +8,8 @@
 namespace tarvo::test {
 
 X11Session::X11Session(const XServerOptions& options,
-                           const std::function<void(X11Session&)>& beforeTarvo,
-                           const std::vector<std::string>& tarvoEnv)
+                       const std::function<void(X11Session&)>& beforeTarvo,
+                       const std::vector<std::string>& tarvoEnv)
     : m_server(std::make_unique<XServer>(options)) {
   if (options.windowManager) m_server->StartWindowManager();
   m_x = std::make_unique<XClient>(m_server->Name());

@@ -22,8 +22,8 @@ class X11Session {
   // manager is up and before tarvo starts (Process() is not there yet), to set up a desktop
   // that tarvo finds. `tarvoEnv` adds to (or replaces in) tarvo's environment.
   explicit X11Session(const XServerOptions& options = {},
-                        const std::function<void(X11Session&)>& beforeTarvo = {},
-                        const std::vector<std::string>& tarvoEnv = {});
+                      const std::function<void(X11Session&)>& beforeTarvo = {},
+                      const std::vector<std::string>& tarvoEnv = {});
   ~X11Session();
 
   XServer& Server() { return *m_server; }

@@ -1,0 +1,32 @@
+// Reading the tarvo process's memory figures from /proc.
+#include "process_figures.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace tarvo::test {
+
+long StatusKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) {
+      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    }
+  }
+  return -1;
+}
+
+bool ResetPeak(pid_t pid) {
+  std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+  clear << "5";
+  return bool(clear.flush());
+}
+
+std::vector<std::string> SmallQuarantine() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string value = options ? std::string(options) + ":" : "";
+  return {"ASAN_OPTIONS=" + value + "quarantine_size_mb=1"};
+}
+
+}  // namespace tarvo::test

@@ -1,0 +1,20 @@
+// Figures of the tarvo process under test, read from /proc, for the end-to-end tests that bound
+// its memory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvo::test {
+
+// A figure from /proc/PID/status, in kB ("VmRSS" now, "VmHWM" the peak); -1 when there is none.
+long StatusKb(pid_t pid, const std::string& field);
+// Sets the process's peak resident size (VmHWM) back to what it holds now.
+bool ResetPeak(pid_t pid);
+// tarvo's environment for such tests: the sanitizer's quarantine of freed memory held to a
+// megabyte, so that the resident size measures what tarvo keeps rather than what it freed.
+std::vector<std::string> SmallQuarantine();
+
+}  // namespace tarvo::test
