@@ -5,13 +5,25 @@
 //
 //   dock CLASS         waits for a viewable window whose WM_CLASS instance is CLASS (the panel
 //                      under test)                                      -> "dock 0xID"
-//   create N           maps N windows on the current desktop; answered once the window manager
-//                      lists all of them in _NET_CLIENT_LIST             -> "created N"
+//   create N [DESKTOP] maps N windows on the current desktop, or on desktop number DESKTOP;
+//                      answered once the window manager lists all of them in _NET_CLIENT_LIST
+//                                                                        -> "created N"
 //   retitle N          N title changes as fast as the client can send them, round robin over the
 //                      crowd; answered once the server has handled them -> "retitled N"
 //   storm RATE SECS    RATE * SECS title changes at RATE a second, paced by the clock; answered
 //                      with the milliseconds it took, more than SECS when the server held the
 //                      client back                                       -> "stormed N MS"
+//   lone RATE SECS     two more windows on the current desktop and a third that the dock leaves
+//                      out (skip taskbar) and that takes the focus; then the second is retitled
+//                      RATE times a second (0: as fast as the client can) for SECS from a
+//                      connection of its own, while the dock found by "dock" gets a sync request
+//                      every PROBE_EVERY and, halfway, a click on the left quarter of its width
+//                      (where the first window's button is when the two are its row) that should
+//                      ask to activate the first window. Answered with the titles sent, titles
+//                      sent a second, the slowest and the median sync answer in ms, how many
+//                      answers said the dock was still busy, and the ms from the click to the
+//                      request (-1 when it asked for another window or none)
+//                                  -> "lone SENT PER_S SLOWEST_MS MEDIAN_MS BUSY CLICK_MS"
 //   destroy            destroys the crowd; answered once the window manager lists none of it
 //                                                                        -> "destroyed N"
 //   sync               the toolkit's sync request to the dock found by "dock", again while it
@@ -29,12 +41,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "title_storm.h"
 #include "x_client.h"
 #include "x_server.h"
 
@@ -57,6 +71,8 @@ constexpr int FLUSH_EVERY = 64;
 constexpr std::chrono::milliseconds STORM_TICK(1);
 // Waiting for the window manager to list or forget a thousand windows can take a while.
 constexpr std::chrono::milliseconds LIST_DEADLINE(120000);
+// How often "lone" asks the dock to sync while its storm lasts.
+constexpr std::chrono::milliseconds PROBE_EVERY(250);
 // _NET_CLIENT_LIST is read whole: far more windows than any run here creates.
 constexpr uint32_t CLIENT_LIST_CARDS = 1u << 20;
 
@@ -69,8 +85,8 @@ class Crowd {
     x.SelectInput(x.Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
   }
 
-  bool Create(int count) {
-    for (int i = 0; i < count; ++i) m_windows.push_back(CreateOne(m_windows.size() + 1));
+  bool Create(int count, std::optional<uint32_t> desktop) {
+    for (int i = 0; i < count; ++i) m_windows.push_back(CreateOne(m_windows.size() + 1, desktop));
     xcb_flush(m_x.get());
     return WaitForList([&](const std::unordered_set<xcb_window_t>& listed) {
       for (xcb_window_t w : m_windows)
@@ -123,7 +139,7 @@ class Crowd {
   bool Empty() const { return m_windows.empty(); }
 
  private:
-  xcb_window_t CreateOne(size_t number) {
+  xcb_window_t CreateOne(size_t number, std::optional<uint32_t> desktop) {
     xcb_connection_t* c = m_x.get();
     const xcb_window_t w = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, m_x.Root(), WINDOW_POSITION, WINDOW_POSITION,
@@ -139,6 +155,7 @@ class Crowd {
     hints[3] = hints[4] = WINDOW_SIZE;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, uint32_t(hints.size()), hints.data());
+    if (desktop) m_x.SetProperty32(w, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {*desktop});
     xcb_map_window(c, w);
     return w;
   }
@@ -223,6 +240,50 @@ void Answer(const std::string& line) {
   std::cout << line << std::endl;
 }
 
+// The "lone" command: one window of the dock's row retitled at `rate` while the dock is probed.
+std::string Lone(XClient& x, const std::string& display, xcb_window_t dock, long rate,
+                 std::chrono::milliseconds duration) {
+  const xcb_window_t target = x.CreateClient("lone-target", {50, 50, 200, 100});
+  const xcb_window_t stormed = x.CreateClient("lone-stormed", {300, 50, 200, 100});
+  const xcb_window_t focus =
+      x.CreateClient("lone-focus", {550, 50, 200, 100}, {"_NET_WM_STATE_SKIP_TASKBAR"});
+  if (!x.Activate(focus, LIST_DEADLINE)) return "error the window manager did not focus a window";
+  if (!SyncDrained(x, dock, Clock::now() + LIST_DEADLINE)) {
+    return "error the dock did not drain its queues";
+  }
+  const std::optional<Geometry> strip = x.RootGeometry(dock);
+  if (!strip) return "error the dock is gone";
+
+  TitleStorm storm(display, stormed, rate);
+  std::vector<Clock::duration> syncs;
+  int busy = 0;
+  std::optional<Clock::duration> click;
+  bool clicked = false;
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + duration, clickAt = start + duration / 2;
+  for (Clock::time_point probe = start + PROBE_EVERY; Clock::now() < end; probe += PROBE_EVERY) {
+    std::this_thread::sleep_until(probe);
+    const Clock::time_point asked = Clock::now();
+    if (!x.Sync(dock, LIST_DEADLINE)) ++busy;
+    syncs.push_back(Clock::now() - asked);
+    if (!clicked && Clock::now() >= clickAt) {
+      clicked = true;
+      const Clock::time_point pressed = Clock::now();
+      if (x.ClickForActivation(dock, strip->width / 4, strip->height / 2, LIST_DEADLINE) ==
+          target) {
+        click = Clock::now() - pressed;
+      }
+    }
+  }
+  const long sent = storm.Stop("lone");
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (syncs.empty()) return "error the storm was too short for a sync request";
+  std::sort(syncs.begin(), syncs.end());
+  return "lone " + std::to_string(sent) + " " + std::to_string(long(double(sent) / seconds)) + " " +
+         Milliseconds(syncs.back()) + " " + Milliseconds(syncs[syncs.size() / 2]) + " " +
+         std::to_string(busy) + " " + (click ? Milliseconds(*click) : std::string("-1"));
+}
+
 int Run() {
   XServer server;
   server.StartWindowManager();
@@ -249,9 +310,11 @@ int Run() {
       }
     } else if (command == "create") {
       int count = 0;
-      if (!(in >> count) || count <= 0) {
+      std::optional<uint32_t> desktop;
+      if (uint32_t number; in >> count && in >> number) desktop = number;
+      if (count <= 0) {
         Answer("error create takes a positive count");
-      } else if (!crowd.Create(count)) {
+      } else if (!crowd.Create(count, desktop)) {
         Answer("error the window manager did not list the windows");
       } else {
         Answer("created " + std::to_string(count));
@@ -273,6 +336,16 @@ int Run() {
         const auto start = Clock::now();
         const long sent = crowd.Storm(rate, duration);
         Answer("stormed " + std::to_string(sent) + " " + Milliseconds(Clock::now() - start));
+      }
+    } else if (command == "lone") {
+      long rate = -1;
+      double seconds = 0;
+      if (!(in >> rate >> seconds) || rate < 0 || seconds <= 0) {
+        Answer("error lone takes a rate (0 or more) and seconds");
+      } else if (dock == XCB_WINDOW_NONE) {
+        Answer("error no dock to click");
+      } else {
+        Answer(Lone(x, server.Name(), dock, rate, std::chrono::milliseconds(long(seconds * 1000))));
       }
     } else if (command == "destroy") {
       size_t count = 0;

@@ -56,23 +56,6 @@ void Crowd(XClient& x, uint32_t desktop) {
   xcb_map_window(x.get(), w);
 }
 
-// A press and release of the first button at (x, y) in `window`, sent to it as the server would.
-void Click(XClient& x, xcb_window_t window, int at_x, int at_y) {
-  for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
-    xcb_button_press_event_t e{};
-    e.response_type = type;
-    e.detail = 1;
-    e.root = x.Root();
-    e.event = window;
-    e.event_x = int16_t(at_x);
-    e.event_y = int16_t(at_y);
-    e.same_screen = 1;
-    if (type == XCB_BUTTON_RELEASE) e.state = XCB_BUTTON_MASK_1;
-    xcb_send_event(x.get(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-  }
-  xcb_flush(x.get());
-}
-
 class StormTest : public TarvoSessionTest {
  protected:
   void SetUp() override { Start(XServerOptions{}, nullptr, SmallQuarantine()); }
@@ -146,21 +129,9 @@ TEST_F(StormTest, FiveHundredWindowsAndOneRetitlingFasterThanATerminal) {
   // substructure sees too. The press and release go straight to the dock: a window manager that
   // holds presses on the windows it manages until it has looked at them (as openbox does) is
   // itself busy with the stormer's retitles, and would hold them as long, as it would for any dock.
-  x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-  const xcb_atom_t activate = x().Atom("_NET_ACTIVE_WINDOW");
-  xcb_window_t asked = XCB_WINDOW_NONE;
-  Click(x(), session->Dock(), x().ScreenWidth() / 4, DOCK_HEIGHT / 2);
-  EXPECT_TRUE(x().WaitUntil([&] { return asked != XCB_WINDOW_NONE; }, STORM_WATCHDOG,
-                            [&](const xcb_generic_event_t& e) {
-                              const auto& m =
-                                  reinterpret_cast<const xcb_client_message_event_t&>(e);
-                              if ((e.response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
-                                  m.type == activate && asked == XCB_WINDOW_NONE) {
-                                asked = m.window;
-                              }
-                            }))
-      << "the click during the storm asked for nothing";
-  EXPECT_EQ(asked, target) << "the click asked for another window";
+  const xcb_window_t asked = x().ClickForActivation(session->Dock(), x().ScreenWidth() / 4,
+                                                    DOCK_HEIGHT / 2, STORM_WATCHDOG);
+  EXPECT_EQ(asked, target) << "the click during the storm asked for another window, or none";
   ASSERT_TRUE(storm.WaitForSent(STORM_TITLES, STORM_WATCHDOG));
   const long sent = storm.Stop(LAST_TITLE);
 

@@ -254,6 +254,34 @@ void XClient::SendClientMessage(xcb_window_t destination, xcb_window_t about,
   xcb_flush(m_c);
 }
 
+xcb_window_t XClient::ClickForActivation(xcb_window_t window, int x, int y, milliseconds deadline) {
+  SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  const xcb_atom_t activate = Atom("_NET_ACTIVE_WINDOW");
+  for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+    xcb_button_press_event_t e{};
+    e.response_type = type;
+    e.detail = 1;
+    e.root = Root();
+    e.event = window;
+    e.event_x = static_cast<int16_t>(x);
+    e.event_y = static_cast<int16_t>(y);
+    e.same_screen = 1;
+    if (type == XCB_BUTTON_RELEASE) e.state = XCB_BUTTON_MASK_1;
+    xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+  }
+  xcb_flush(m_c);
+  xcb_window_t asked = XCB_WINDOW_NONE;
+  WaitUntil([&] { return asked != XCB_WINDOW_NONE; }, deadline,
+            [&](const xcb_generic_event_t& e) {
+              const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(e);
+              if ((e.response_type & 0x7f) == XCB_CLIENT_MESSAGE && m.type == activate &&
+                  asked == XCB_WINDOW_NONE) {
+                asked = m.window;
+              }
+            });
+  return asked;
+}
+
 void XClient::MovePointer(int x, int y) {
   xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(), static_cast<int16_t>(x),
                       static_cast<int16_t>(y), 0);

@@ -89,6 +89,12 @@ class XClient {
   // Asks the window manager to activate `window`, as a pager does, and waits until the root's
   // _NET_ACTIVE_WINDOW names it.
   bool Activate(xcb_window_t window, milliseconds deadline = WATCHDOG);
+  // Clicks the first button at (x, y) in `window` with a press and release sent straight to it
+  // as the server would send them, past any window manager's grabs, and waits for the request to
+  // activate a window that a client sends to the root: gives the window it names, none when no
+  // request comes within the deadline.
+  xcb_window_t ClickForActivation(xcb_window_t window, int x, int y,
+                                  milliseconds deadline = WATCHDOG);
   // XTEST input at a root position.
   void MovePointer(int x, int y);
   void Button(int button, bool press);
