@@ -1,27 +1,36 @@
 // The option table and its parser. A new option is one row here and one field of TarvoOptions.
 #include "app/command_line.h"
 
+#include <libintl.h>
+
 #include <algorithm>
 #include <span>
 #include <string_view>
 
+#include "core/translation.h"
+
 namespace {
+
+// Marks a text of the table for the catalogue; it is translated where it is shown.
+constexpr const char* N_(const char* text) {
+  return text;
+}
 
 struct OptionRow {
   std::string_view name;      // with its dashes
   std::string_view argument;  // the value's name in the help text; empty for a flag
-  std::string_view help;
+  const char* help;           // marked for translation
   bool TarvoOptions::*flag = nullptr;
   std::string TarvoOptions::*value = nullptr;
 };
 
 constexpr OptionRow OPTIONS[] = {
-    {"--display", "NAME", "the X display to show on (default: $DISPLAY)", nullptr,
+    {"--display", "NAME", N_("the X display to show on (default: $DISPLAY)"), nullptr,
      &TarvoOptions::display},
-    {"--replace", "", "take the place of the Tarvo that runs on the screen",
+    {"--replace", "", N_("take the place of the Tarvo that runs on the screen"),
      &TarvoOptions::replace},
-    {"--help", "", "show this help and exit", &TarvoOptions::help},
-    {"--version", "", "show the version and exit", &TarvoOptions::version},
+    {"--help", "", N_("show this help and exit"), &TarvoOptions::help},
+    {"--version", "", N_("show the version and exit"), &TarvoOptions::version},
 };
 
 const OptionRow* find_option(std::string_view name) {
@@ -36,10 +45,10 @@ std::string apply(std::string_view arg, const char* next, bool& used, TarvoOptio
   const size_t equals = arg.find('=');
   const std::string_view name = arg.substr(0, equals);
   const OptionRow* row = find_option(name);
-  if (!row) return "unknown option '" + std::string(arg) + "'";
+  if (!row) return os::format(gettext("unknown option '%s'"), std::string(arg).c_str());
   if (row->flag) {
     if (equals != std::string_view::npos)
-      return "option '" + std::string(name) + "' takes no value";
+      return os::format(gettext("option '%s' takes no value"), std::string(name).c_str());
     options.*(row->flag) = true;
     return {};
   }
@@ -51,7 +60,9 @@ std::string apply(std::string_view arg, const char* next, bool& used, TarvoOptio
     used = true;
   }
   if (value.empty()) {
-    return "option '" + std::string(name) + "' needs a " + std::string(row->argument);
+    // TRANSLATORS: the second %s is the value's name in --help, such as NAME.
+    return os::format(gettext("option '%s' needs a %s"), std::string(name).c_str(),
+                      std::string(row->argument).c_str());
   }
   options.*(row->value) = value;
   return {};
@@ -72,7 +83,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       line.error = apply(arg, i + 1 < args.size() ? args[i + 1] : nullptr, used, line.options);
       if (used) ++i;
     } else {
-      line.error = "unexpected argument '" + std::string(arg) + "'";
+      line.error = os::format(gettext("unexpected argument '%s'"), std::string(arg).c_str());
     }
   }
   return line;
@@ -83,16 +94,18 @@ std::string usage_text(const std::string& program) {
   for (const OptionRow& row : OPTIONS) {
     width = std::max(width, row.name.size() + (row.argument.empty() ? 0 : row.argument.size() + 1));
   }
-  std::string text =
-      "Usage: " + program + " [OPTION]...\n" +
-      "A taskbar: a strip along the bottom of the screen with a show-desktop button\n"
-      "and a button for each window of the current desktop.\n\nOptions:\n";
+  std::string text = os::format(gettext("Usage: %s [OPTION]...\n"), program.c_str()) +
+                     gettext(
+                         "A taskbar: a strip along the bottom of the screen with a show-desktop "
+                         "button\nand a button for each window of the current desktop.\n") +
+                     "\n" + gettext("Options:\n");
   for (const OptionRow& row : OPTIONS) {
     std::string left(row.name);
     if (!row.argument.empty()) left += " " + std::string(row.argument);
-    text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(row.help) + "\n";
+    text += "  " + left + std::string(width - left.size() + 2, ' ') + gettext(row.help) + "\n";
   }
-  text += "\nSIGTERM, SIGINT and SIGHUP end " + program + " cleanly. More in " + program + "(1).\n";
+  text += "\n" + os::format(gettext("SIGTERM, SIGINT and SIGHUP end %s cleanly. More in %s(1).\n"),
+                            program.c_str(), program.c_str());
   return text;
 }
 

@@ -1,5 +1,7 @@
 // Tarvo's entry point: the command line, one Tarvo per screen, and the application's loop, which
 // runs until the dock window closes, a stop signal comes or another Tarvo takes over the screen.
+#include <libintl.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "app/quit_request.h"
 #include "app/stop_signals.h"
 #include "app/tarvo_app.h"
+#include "core/translation.h"
 #include "display/display.h"
 
 namespace {
@@ -26,11 +29,12 @@ constexpr int EXIT_USAGE = 2;        // the command line is wrong
 }  // namespace
 
 int main(int argc, char** argv) {
+  os::use_user_language(TARVO_TEXT_DOMAIN);
   const std::string program = program_name(argc, argv);
   const CommandLine line = parse_command_line(argc, argv);
   if (!line.error.empty()) {
-    std::fprintf(stderr, "%s: %s; '%s --help' lists the options\n", program.c_str(),
-                 line.error.c_str(), program.c_str());
+    std::fprintf(stderr, gettext("%1$s: %2$s; '%1$s --help' lists the options\n"), program.c_str(),
+                 line.error.c_str());
     return EXIT_USAGE;
   }
   if (line.options.help) {
@@ -46,18 +50,20 @@ int main(int argc, char** argv) {
   auto quit = std::make_shared<QuitRequest>();
   StopSignals signals([quit](int) { quit->Post(); });
   // Where a user without a desktop gets one: said when no display is named at all.
-  os::set_missing_display_hint("scripts/run starts a virtual demo desktop");
+  os::set_missing_display_hint(gettext("scripts/run starts a virtual demo desktop"));
   os::set_display_options({line.options.display});
   switch (os::display().ClaimDock(line.options.replace, [quit] { quit->Post(); })) {
     case os::DockClaim::GRANTED:
       break;
     case os::DockClaim::HELD_ELSEWHERE:
       std::fprintf(stderr,
-                   "%s: Tarvo already runs on this screen; '%s --replace' takes its place\n",
-                   program.c_str(), program.c_str());
+                   gettext("%1$s: Tarvo already runs on this screen; '%1$s --replace' takes its "
+                           "place\n"),
+                   program.c_str());
       return EXIT_NOT_STARTED;
     case os::DockClaim::HOLDER_STAYED:
-      std::fprintf(stderr, "%s: the Tarvo that runs on this screen was asked to leave but stays\n",
+      std::fprintf(stderr,
+                   gettext("%s: the Tarvo that runs on this screen was asked to leave but stays\n"),
                    program.c_str());
       return EXIT_NOT_STARTED;
   }

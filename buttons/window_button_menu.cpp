@@ -1,4 +1,6 @@
 // WindowButton: the mouse press that opens the context menu, and the commands of its items.
+#include <libintl.h>
+
 #include "buttons/window_button_private.h"
 #include "buttons/window_menu.h"
 #include "core/message.h"
@@ -15,10 +17,12 @@ void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
   if (m->pcMenu == nullptr) {
     m->pcMenu = std::make_unique<os::Menu>(os::Rect(), WINDOW_MENU_NAME, WINDOW_MENU_LAYOUT,
                                            WINDOW_MENU_RESIZE_MASK, WINDOW_MENU_FLAGS);
-    m->pcMenu->AddItem("Minimize", new os::Message(MENU_MINIMIZE), "", nullptr);
-    m->pcMenu->AddItem("Top", new os::Message(MENU_TOP), "", nullptr);
+    // TRANSLATORS: the window menu's commands, in the words the desktop's own window menus use.
+    m->pcMenu->AddItem(gettext("Minimize"), new os::Message(MENU_MINIMIZE), "", nullptr);
+    // TRANSLATORS: brings the window in front of the others (raises it), as a window menu says it.
+    m->pcMenu->AddItem(gettext("Top"), new os::Message(MENU_TOP), "", nullptr);
     m->pcMenu->AddItem(new os::MenuSeparator());
-    m->pcMenu->AddItem("Close", new os::Message(MENU_CLOSE), "", nullptr);
+    m->pcMenu->AddItem(gettext("Close"), new os::Message(MENU_CLOSE), "", nullptr);
     m->pcMenu->SetTargetForItems(this);
   }
   m->pcMenu->Open(ConvertToScreen(cPosition));

@@ -1,4 +1,6 @@
 // WindowView::UpdateWindowView(os::Message*): registry notifications applied to the window list.
+#include <libintl.h>
+
 #include <cstdio>
 #include <iterator>
 
@@ -44,7 +46,7 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
 
   if (eKind == NotificationKind::Unregistration) {
     if (!m->_RemoveFirst(cID)) {
-      ReportUnlisted("Error: Cannot remove entry %s\n", cID);
+      ReportUnlisted(gettext("Error: Cannot remove entry %s\n"), cID);
       return;
     }
     m->_RowChanged();
@@ -69,7 +71,7 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   } else {
     pcMaster = m->_FindFirst(cID);
     if (pcMaster == nullptr) {
-      ReportUnlisted("Error: Cannot find entry %s\n", cID);
+      ReportUnlisted(gettext("Error: Cannot find entry %s\n"), cID);
       return;
     }
   }

@@ -1,9 +1,12 @@
 // WindowButton's mouse presses and context menu: the click with button 1, the menu with any other
 // button, the requests its items send to the window's port, and the codes it drops or hands on.
 #include <gtest/gtest.h>
+#include <libintl.h>
 
 #include <chrono>
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -163,6 +166,47 @@ TEST_F(WindowMenuTest, MakesTheMenuOnceWithItsFourEntries) {
     EXPECT_EQ(pcItem->GetMessage()->GetCode(), asEntries[i].nCode) << i;
     EXPECT_EQ(pcItem->GetMessenger(), os::Messenger(pcButton)) << i;
   }
+}
+
+// The labels of the menu's four entries, the separator's empty.
+std::vector<std::string> Labels(const os::Menu& cMenu) {
+  std::vector<std::string> cLabels;
+  for (int i = 0; i < cMenu.GetItemCount(); ++i)
+    cLabels.push_back(cMenu.GetItemAt(i)->GetLabel().str());
+  return cLabels;
+}
+
+// Tarvo's catalogues from the build tree in a German locale for one test, and the C locale after.
+class GermanMenuTest : public WindowMenuTest {
+ protected:
+  void SetUp() override {
+    unsetenv("LANGUAGE");
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the locale de_DE.UTF-8 is not generated (scripts/install-deps generates it)";
+    bindtextdomain(TARVO_TEXT_DOMAIN, TARVO_BUILD_CATALOGUES);
+    bind_textdomain_codeset(TARVO_TEXT_DOMAIN, "UTF-8");
+    textdomain(TARVO_TEXT_DOMAIN);
+    WindowMenuTest::SetUp();
+  }
+  void TearDown() override {
+    WindowMenuTest::TearDown();
+    std::setlocale(LC_ALL, "C");
+  }
+};
+
+TEST_F(GermanMenuTest, NamesItsCommandsInTheLanguageOfTheLocale) {
+  const os::NativeWindowId nPopup = OpenMenu(3);
+  ASSERT_NE(nPopup, 0u);
+  ASSERT_NE(pcButton->GetMenu(), nullptr);
+  EXPECT_EQ(Labels(*pcButton->GetMenu()),
+            (std::vector<std::string>{"Minimieren", "In den Vordergrund", "", "Schließen"}));
+  // The popup is laid out for the longer German words: the widest one fits its item.
+  const Rect cItem = pcButton->GetMenu()->GetItemFrame(1);
+  EXPECT_GT(cItem.Width(), pcButton->GetMenu()->GetTextExtent("In den Vordergrund").x);
+  // Chosen, "In den Vordergrund" still raises the window.
+  driver.Click(OnItem(nPopup, 1));
+  ASSERT_TRUE(cWindowPort.WaitFor(1, kTimeoutMs));
+  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
 }
 
 struct ChoiceCase {

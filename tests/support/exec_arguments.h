@@ -7,8 +7,8 @@
 
 namespace tarvo::test {
 
-// The test's environment with `overrides` (NAME=VALUE) replacing the entries of the same name or
-// added; "NAME=" alone removes NAME.
+// The test's environment without its locale variables (LANG, LANGUAGE, LC_*), with `overrides`
+// (NAME=VALUE) replacing the entries of the same name or added; "NAME=" alone removes NAME.
 std::vector<std::string> merged_environment(const std::vector<std::string>& overrides);
 
 // Pointers to `strings`' characters, ended by a null pointer; valid while `strings` is unchanged.

@@ -10,6 +10,7 @@
 
 #include "backends/wayland/display/wayland_display.h"
 #include "backends/x11/display/x11_display.h"
+#include "core/translation.h"
 #include "display/display.h"
 
 namespace {
@@ -29,7 +30,7 @@ const char* set(const char* variable) {
 std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& options) {
   const char* forced = set("OS_DISPLAY_BACKEND");
   if (forced && std::strcmp(forced, "wayland") != 0 && std::strcmp(forced, "x11") != 0) {
-    fail("OS_DISPLAY_BACKEND must be 'wayland' or 'x11'");
+    fail(tr("OS_DISPLAY_BACKEND must be 'wayland' or 'x11'"));
   }
   const bool wayland = forced ? std::strcmp(forced, "wayland") == 0
                               : options.server.empty() && set("WAYLAND_DISPLAY") != nullptr;
@@ -38,8 +39,8 @@ std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& opti
     const char* name = options.server.empty() ? set("DISPLAY") : options.server.c_str();
     if (!name) {
       const String hint = missing_display_hint();
-      fail(std::string(forced ? "no X display: DISPLAY is not set"
-                              : "no display: neither WAYLAND_DISPLAY nor DISPLAY is set") +
+      fail(std::string(forced ? tr("no X display: DISPLAY is not set")
+                              : tr("no display: neither WAYLAND_DISPLAY nor DISPLAY is set")) +
            (hint.empty() ? "" : "; ") + hint.c_str());
     }
     return std::make_unique<X11Display>(name);

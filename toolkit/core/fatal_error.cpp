@@ -1,5 +1,6 @@
 // The terminate handler behind install_fatal_error_report.
 #include "core/fatal_error.h"
+#include "core/translation.h"
 
 #include <errno.h>
 #include <unistd.h>
@@ -11,13 +12,13 @@ namespace os {
 namespace {
 
 [[noreturn]] void ReportAndExit() {
-  const char* what = "terminated without an error message";
+  const char* what = tr("terminated without an error message");
   try {
     if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {
-    what = "an unknown error ended the program";
+    what = tr("an unknown error ended the program");
   }
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
   std::fflush(stderr);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/status.h"
+#include "core/translation.h"
 #include "display/display.h"
 
 namespace os {
@@ -25,7 +26,7 @@ Shared& shared() {
 
 RegistrarManager* RegistrarManager::Get() {
   if (!display().HasRegistrar()) {
-    throw errno_exception("the display has no window registry to talk to", ENODEV);
+    throw errno_exception(tr("the display has no window registry to talk to"), ENODEV);
   }
   Shared& s = shared();
   std::lock_guard lock(s.mutex);

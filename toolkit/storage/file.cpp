@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/status.h"
+#include "core/translation.h"
 
 namespace os {
 
@@ -37,7 +38,8 @@ File::File(const String& path, int flags) {
   m_fd = retry([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
   if (m_fd < 0) {
     int error = -m_fd;
-    throw errno_exception("cannot open " + path.str() + ": " + std::strerror(error), error);
+    throw errno_exception(format(tr("cannot open %s: %s"), path.c_str(), std::strerror(error)),
+                          error);
   }
 }
 

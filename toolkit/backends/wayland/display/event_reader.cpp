@@ -13,6 +13,7 @@
 
 #include "backends/wayland/display/polled_source.h"
 #include "backends/wayland/display/wl_connection.h"
+#include "core/translation.h"
 
 namespace os::wayland {
 
@@ -56,9 +57,9 @@ void EventReader::Dispatch() {
   try {
     if (wl_display_dispatch_pending(m_connection.get()) < 0) m_connection.Lost();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: Wayland event: %s\n", program_invocation_short_name, e.what());
+    std::fprintf(stderr, tr("%s: Wayland event: %s\n"), program_invocation_short_name, e.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: Wayland event: unknown failure\n", program_invocation_short_name);
+    std::fprintf(stderr, tr("%s: Wayland event: unknown failure\n"), program_invocation_short_name);
   }
 }
 

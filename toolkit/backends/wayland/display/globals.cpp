@@ -9,6 +9,7 @@
 #include "backends/wayland/display/protocols.h"
 #include "backends/wayland/display/wl_connection.h"
 #include "core/status.h"
+#include "core/translation.h"
 
 namespace os::wayland {
 namespace {
@@ -82,7 +83,7 @@ const wl_output_listener output_listener = {on_geometry, on_mode, on_done,
                                             on_scale,    on_name, on_description};
 
 [[noreturn]] void missing(const char* what) {
-  throw errno_exception(std::string("the compositor offers no ") + what, ENOTSUP);
+  throw errno_exception(format(tr("the compositor offers no %s"), what), ENOTSUP);
 }
 
 }  // namespace
@@ -184,8 +185,9 @@ void Globals::Choose() {
   m_chosen = choose_output(m_infos, m_wantedOutput, missingOutput);
   if (missingOutput && m_chosen >= 0 && !m_toldMissing) {
     m_toldMissing = true;
-    std::fprintf(stderr, "%s: no output named '%s'; using '%s'\n", program_invocation_short_name,
-                 m_wantedOutput.c_str(), m_infos[static_cast<size_t>(m_chosen)].name.c_str());
+    std::fprintf(stderr, tr("%s: no output named '%s'; using '%s'\n"),
+                 program_invocation_short_name, m_wantedOutput.c_str(),
+                 m_infos[static_cast<size_t>(m_chosen)].name.c_str());
   }
   const IPoint size =
       m_chosen >= 0 ? logical_size(m_infos[static_cast<size_t>(m_chosen)]) : IPoint(0, 0);

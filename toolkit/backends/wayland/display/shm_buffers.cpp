@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/status.h"
+#include "core/translation.h"
 #include "render/surface.h"
 
 namespace os::wayland {
@@ -39,7 +40,7 @@ void ShmBuffers::Allocate(Buffer& b) {
   const int stride = m_width * 4;
   const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(m_height);
   const int fd = memfd_create("os-wayland-buffer", MFD_CLOEXEC);
-  if (fd < 0) throw errno_exception("cannot create a shared buffer", errno);
+  if (fd < 0) throw errno_exception(tr("cannot create a shared buffer"), errno);
   void* pixels = MAP_FAILED;
   if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
     pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -47,7 +48,7 @@ void ShmBuffers::Allocate(Buffer& b) {
   if (pixels == MAP_FAILED) {
     const int error = errno;
     close(fd);
-    throw errno_exception("cannot map a shared buffer", error);
+    throw errno_exception(tr("cannot map a shared buffer"), error);
   }
   wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, static_cast<int32_t>(bytes));
   b.buffer = wl_shm_pool_create_buffer(pool, 0, m_width, m_height, stride, WL_SHM_FORMAT_XRGB8888);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/status.h"
+#include "core/translation.h"
 
 namespace os::wayland {
 
@@ -21,11 +22,12 @@ SyncSocket::SyncSocket(std::string path, std::function<void(uint32_t, uint32_t)>
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (m_path.empty() || temporary.size() >= sizeof(address.sun_path)) {
-    throw errno_exception("sync socket path '" + m_path + "' is empty or too long", ENAMETOOLONG);
+    throw errno_exception(format(tr("sync socket path '%s' is empty or too long"), m_path.c_str()),
+                          ENAMETOOLONG);
   }
   std::memcpy(address.sun_path, temporary.c_str(), temporary.size() + 1);
   m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (m_listen < 0) throw errno_exception("cannot make the sync socket", errno);
+  if (m_listen < 0) throw errno_exception(tr("cannot make the sync socket"), errno);
   unlink(temporary.c_str());
   if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
       listen(m_listen, static_cast<int>(MAX_CLIENTS)) != 0 ||
@@ -33,7 +35,8 @@ SyncSocket::SyncSocket(std::string path, std::function<void(uint32_t, uint32_t)>
     const int error = errno;
     close(m_listen);
     unlink(temporary.c_str());
-    throw errno_exception("cannot listen at '" + m_path + "': " + std::strerror(error), error);
+    throw errno_exception(
+        format(tr("cannot listen at '%s': %s"), m_path.c_str(), std::strerror(error)), error);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "backends/wayland/display/wl_connection.h"
 #include "core/message.h"
 #include "core/ports.h"
+#include "core/translation.h"
 #include "xdg/app_icons.h"
 
 namespace os {
@@ -72,8 +73,8 @@ struct WaylandDisplay::Private {
             })) {
     if (!globals.ToplevelManager()) {
       std::fprintf(stderr,
-                   "%s: the compositor offers no foreign-toplevel manager "
-                   "(zwlr_foreign_toplevel_manager_v1): no windows to list\n",
+                   tr("%s: the compositor offers no foreign-toplevel manager "
+                      "(zwlr_foreign_toplevel_manager_v1): no windows to list\n"),
                    program_invocation_short_name);
     }
     const std::string syncPath = env("OS_DISPLAY_SYNC_SOCKET");

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/status.h"
+#include "core/translation.h"
 
 namespace os::wayland {
 
@@ -28,19 +29,22 @@ WlConnection::WlConnection(const char* name) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (m_name[0] != '/' && (!runtime || !*runtime)) {
     throw errno_exception(
-        "cannot connect to Wayland display '" + m_name + "': XDG_RUNTIME_DIR is not set", ENOENT);
+        format(tr("cannot connect to Wayland display '%s': XDG_RUNTIME_DIR is not set"),
+               m_name.c_str()),
+        ENOENT);
   }
   m_display = wl_display_connect(name);
   if (!m_display) {
     const int error = errno ? errno : ENOENT;
-    throw errno_exception(
-        "cannot connect to Wayland display '" + m_name + "': " + std::strerror(error), error);
+    throw errno_exception(format(tr("cannot connect to Wayland display '%s': %s"), m_name.c_str(),
+                                 std::strerror(error)),
+                          error);
   }
   m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (m_wake < 0) {
     const int error = errno;
     wl_display_disconnect(m_display);
-    throw errno_exception(std::string("cannot make an eventfd: ") + std::strerror(error), error);
+    throw errno_exception(format(tr("cannot make an eventfd: %s"), std::strerror(error)), error);
   }
 }
 
@@ -73,13 +77,13 @@ void WlConnection::Lost() const {
       error == EPROTO ? wl_display_get_protocol_error(m_display, &interface, &id) : 0;
   if (error == EPROTO) {
     std::fprintf(stderr,
-                 "%s: lost the connection to Wayland display '%s' (protocol error %u on %s)\n",
+                 tr("%s: lost the connection to Wayland display '%s' (protocol error %u on %s)\n"),
                  program_invocation_short_name, m_name.c_str(), code,
-                 interface ? interface->name : "an unknown object");
+                 interface ? interface->name : tr("an unknown object"));
   } else {
-    std::fprintf(stderr, "%s: lost the connection to Wayland display '%s' (%s)\n",
+    std::fprintf(stderr, tr("%s: lost the connection to Wayland display '%s' (%s)\n"),
                  program_invocation_short_name, m_name.c_str(),
-                 error ? std::strerror(error) : "the compositor closed it");
+                 error ? std::strerror(error) : tr("the compositor closed it"));
   }
   _exit(1);
 }

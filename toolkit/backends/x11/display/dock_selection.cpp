@@ -10,6 +10,7 @@
 #include "backends/x11/protocol/root_request.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "core/status.h"
+#include "core/translation.h"
 
 namespace os::x11 {
 namespace {
@@ -71,7 +72,7 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
                       nullptr);
   m_x.Flush();
   if (!WaitFor(TIMESTAMP_WAIT, [this] { return m_time.has_value(); })) {
-    throw errno_exception("the X server sent no timestamp for the dock selection", ETIMEDOUT);
+    throw errno_exception(tr("the X server sent no timestamp for the dock selection"), ETIMEDOUT);
   }
   const xcb_window_t holder = selection_owner(c, m_selection);
   if (holder != XCB_WINDOW_NONE && !replace) return DockClaim::HELD_ELSEWHERE;

@@ -17,6 +17,7 @@
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "core/ports.h"
+#include "core/translation.h"
 #include "display/display.h"
 
 namespace os::x11 {
@@ -100,7 +101,7 @@ void EventReader::Run() {
     Event event(xcb_wait_for_event(m_x.get()), &std::free);
     if (!event) {
       const int error = xcb_connection_has_error(m_x.get());
-      m_x.Lost(error ? connection_error_text(error) : "the event queue ended");
+      m_x.Lost(error ? connection_error_text(error) : tr("the event queue ended"));
     }
     // The batch: this event and those xcb has read with it, without reading more.
     do {
@@ -122,10 +123,10 @@ void EventReader::HandleGuarded(const xcb_generic_event_t* event) {
   try {
     Handle(event);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: X event %d: %s\n", program_invocation_short_name,
+    std::fprintf(stderr, tr("%s: X event %d: %s\n"), program_invocation_short_name,
                  event->response_type & 0x7f, e.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: X event %d: unknown failure\n", program_invocation_short_name,
+    std::fprintf(stderr, tr("%s: X event %d: unknown failure\n"), program_invocation_short_name,
                  event->response_type & 0x7f);
   }
 }
@@ -194,7 +195,7 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
 
 void EventReader::HandleError(const xcb_generic_error_t* error) {
   if (about_a_gone_window(error->error_code)) return;
-  std::fprintf(stderr, "%s: X error %d in request %d.%d\n", program_invocation_short_name,
+  std::fprintf(stderr, tr("%s: X error %d in request %d.%d\n"), program_invocation_short_name,
                error->error_code, error->major_code, error->minor_code);
 }
 

@@ -8,27 +8,28 @@
 #include <cstdlib>
 
 #include "core/status.h"
+#include "core/translation.h"
 
 namespace os::x11 {
 
 const char* connection_error_text(int error) {
   switch (error) {
     case XCB_CONN_ERROR:
-      return "the server cannot be reached or closed the connection";
+      return tr("the server cannot be reached or closed the connection");
     case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
-      return "a required extension is not supported";
+      return tr("a required extension is not supported");
     case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-      return "out of memory";
+      return tr("out of memory");
     case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
-      return "a request exceeded the server's maximum length";
+      return tr("a request exceeded the server's maximum length");
     case XCB_CONN_CLOSED_PARSE_ERR:
-      return "the display name is malformed";
+      return tr("the display name is malformed");
     case XCB_CONN_CLOSED_INVALID_SCREEN:
-      return "the server has no such screen";
+      return tr("the server has no such screen");
     case XCB_CONN_CLOSED_FDPASSING_FAILED:
-      return "passing a file descriptor failed";
+      return tr("passing a file descriptor failed");
     default:
-      return "unknown connection error";
+      return tr("unknown connection error");
   }
 }
 
@@ -38,18 +39,20 @@ XConnection::XConnection(const char* name) {
   m_connection = xcb_connect(name, &m_screenNumber);
   if (int error = xcb_connection_has_error(m_connection)) {
     xcb_disconnect(m_connection);
-    throw errno_exception("cannot open X display '" + m_name + "': " + connection_error_text(error),
-                          ECONNREFUSED);
+    throw errno_exception(
+        format(tr("cannot open X display '%s': %s"), m_name.c_str(), connection_error_text(error)),
+        ECONNREFUSED);
   }
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
   for (int i = 0; it.rem > 0 && i < m_screenNumber; ++i) xcb_screen_next(&it);
   m_screen = it.rem > 0 ? it.data : nullptr;
   try {
-    if (!m_screen) throw errno_exception("the server has no such screen", ENODEV);
+    if (!m_screen) throw errno_exception(tr("the server has no such screen"), ENODEV);
     ChoosePixelFormat();
   } catch (const errno_exception& e) {
     xcb_disconnect(m_connection);
-    throw errno_exception("cannot open X display '" + m_name + "': " + e.what(), e.error());
+    throw errno_exception(format(tr("cannot open X display '%s': %s"), m_name.c_str(), e.what()),
+                          e.error());
   }
 }
 
@@ -69,7 +72,8 @@ void XConnection::ChoosePixelFormat() {
   for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f)) {
     if (f.data->depth == 24 && f.data->bits_per_pixel == 32) pixmap32 = true;
   }
-  if (!pixmap32) throw errno_exception("no 24-bit pixel format with 32 bits per pixel", ENOTSUP);
+  if (!pixmap32)
+    throw errno_exception(tr("no 24-bit pixel format with 32 bits per pixel"), ENOTSUP);
   const bool hostLittle = [] {
     const uint16_t probe = 1;
     return *reinterpret_cast<const uint8_t*>(&probe) == 1;
@@ -98,7 +102,7 @@ void XConnection::ChoosePixelFormat() {
       return;
     }
   }
-  throw errno_exception("no 24-bit TrueColor visual", ENOTSUP);
+  throw errno_exception(tr("no 24-bit TrueColor visual"), ENOTSUP);
 }
 
 void XConnection::Flush() {
@@ -115,7 +119,7 @@ void XConnection::CheckAlive() {
 }
 
 void XConnection::Lost(const char* reason) const {
-  std::fprintf(stderr, "%s: lost the connection to X display '%s' (%s)\n",
+  std::fprintf(stderr, tr("%s: lost the connection to X display '%s' (%s)\n"),
                program_invocation_short_name, m_name.c_str(), reason);
   _exit(1);
 }
