@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tarvo installed from a build, as users get it:
 #   install  `cmake --install` puts exactly the expected files under the DESTDIR and the prefix
-#            asked for; the manual page renders without warnings; the desktop entry is valid; the
-#            installed program runs.
+#            asked for (the catalogues among them); the manual page renders without warnings; the
+#            desktop entry is valid and translated; the installed program runs and speaks German
+#            from its own catalogues.
 #   package  scripts/package makes tarvo_<version>_<arch>.deb (lintian finds no errors) holding
 #            the same files; as root it installs with dpkg -i and removes with dpkg -r, otherwise
 #            it is unpacked with dpkg-deb -x; the packaged program runs and keeps its resources.
@@ -21,9 +22,18 @@ fail() {
 # Every file an installed Tarvo has, below its prefix. The package compresses the manual page and
 # the changelog, as Debian does.
 expected_files() {
-  local gz=${1:-}
-  printf '%s\n' bin/tarvo share/applications/tarvo.desktop share/doc/tarvo/README.md \
-    "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz" | sort
+  local gz=${1:-} language
+  {
+    printf '%s\n' bin/tarvo share/applications/tarvo.desktop share/doc/tarvo/README.md \
+      "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz"
+    # Tarvo's catalogues and the toolkit's, in every language of their LINGUAS.
+    for language in $(grep -v '^#' "$source/po/LINGUAS"); do
+      echo "share/locale/$language/LC_MESSAGES/tarvo.mo"
+    done
+    for language in $(grep -v '^#' "$source/toolkit/po/LINGUAS"); do
+      echo "share/locale/$language/LC_MESSAGES/os-toolkit.mo"
+    done
+  } | sort
 }
 # The files (and links) below a folder, relative to it, sorted.
 files_below() { (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort); }
@@ -61,6 +71,14 @@ check_install() {
 
   desktop-file-validate "$dest/share/applications/tarvo.desktop" ||
     fail "desktop-file-validate rejects the desktop entry"
+  grep -qx 'GenericName\[de\]=Taskleiste' "$dest/share/applications/tarvo.desktop" ||
+    fail "the desktop entry has no German name"
+  # The installed program finds the installed catalogues, Tarvo's and the toolkit's.
+  local german
+  german=$(env -u LANGUAGE -u LC_ALL -u DISPLAY -u WAYLAND_DISPLAY LANG=de_DE.UTF-8 \
+    "$dest/bin/tarvo" 2>&1) || true
+  [ "$german" = "tarvo: kein Display: weder WAYLAND_DISPLAY noch DISPLAY ist gesetzt; scripts/run startet einen virtuellen Vorführ-Schreibtisch" ] ||
+    fail "the installed tarvo speaks no German: '$german'"
 }
 
 check_package() {
