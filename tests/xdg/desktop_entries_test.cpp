@@ -194,8 +194,22 @@ TEST(SmallFileTest, ReadsOnlyRegularFilesUpToTheirCap) {
   EXPECT_EQ(os::xdg::read_small_file(file, 4), std::nullopt);
   EXPECT_EQ(os::xdg::read_small_file(tree.Path("missing"), 100), std::nullopt);
   EXPECT_EQ(os::xdg::read_small_file(tree.Path(""), 100), std::nullopt);
-  EXPECT_TRUE(os::xdg::is_regular_file(file));
-  EXPECT_FALSE(os::xdg::is_regular_file(tree.Path("")));
+}
+
+TEST(SmallFileTest, FoldersAreListedSortedOnceEach) {
+  IconTree tree;
+  tree.Write("d/b.png", "");
+  tree.Write("d/a.svg", "");
+  tree.Write("d/sub/c.png", "");
+  tree.Write("d/.hidden", "");
+  const uint64_t before = os::xdg::file_operations();
+  const auto names = os::xdg::list_folder(tree.Path("d"));
+  EXPECT_EQ(os::xdg::file_operations() - before, 1u);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(*names, (std::vector<std::string>{".hidden", "a.svg", "b.png", "sub"}));
+  EXPECT_TRUE(os::xdg::listed(*names, "b.png"));
+  EXPECT_FALSE(os::xdg::listed(*names, "c.png"));
+  EXPECT_EQ(os::xdg::list_folder(tree.Path("missing")), std::nullopt);
 }
 
 }  // namespace

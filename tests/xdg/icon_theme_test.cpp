@@ -11,6 +11,7 @@
 #include "xdg/app_icons.h"
 #include "xdg/icon_image.h"
 #include "xdg/icon_theme.h"
+#include "xdg/small_file.h"
 
 namespace {
 
@@ -259,6 +260,39 @@ TEST_F(AppIconsTest, ManyAppIdsCostABoundedCache) {
   ASSERT_TRUE(again);
   EXPECT_NE(again, first) << "the cache started afresh and read the icon again";
   EXPECT_EQ(*again, *first);
+}
+
+TEST_F(AppIconsTest, UnknownAppIdsCostNoFileOperationsOnceTheFoldersAreRead) {
+  // A user theme that inherits another, hicolor with folders of several sizes, entries with and
+  // without StartupWMClass, and unthemed pixmaps.
+  tree.Write("home/.config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Mine\n");
+  tree.Write(
+      "usr/share/icons/Mine/index.theme",
+      Index({"16x16/apps:16:Fixed", "24x24/apps:24:Fixed", "scalable/apps:48:Scalable"}, "Base"));
+  tree.Write("usr/share/icons/Base/index.theme", Index({"32x32/apps:32:Fixed"}));
+  tree.Write("usr/share/icons/hicolor/index.theme",
+             Index({"16x16/apps:16:Fixed", "24x24/apps:24:Fixed", "48x48/apps:48:Fixed"}));
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/known.png", 24, 24, 0xff445566);
+  tree.WritePng("usr/share/pixmaps/old.png", 24, 24, 0xff778899);
+  tree.Write("usr/share/applications/known.desktop", "[Desktop Entry]\nIcon=known\n");
+  tree.Write("usr/local/share/applications/classy.desktop",
+             "[Desktop Entry]\nStartupWMClass=Classy\nIcon=old\n");
+  auto icons = Icons();
+  EXPECT_EQ(icons->Find("unknown 0"), nullptr);  // reads indexes and lists folders, once
+
+  const uint64_t warm = os::xdg::file_operations();
+  constexpr int DISTINCT = 1000;
+  for (int i = 1; i < DISTINCT; ++i) {
+    EXPECT_EQ(icons->Find("unknown " + std::to_string(i)), nullptr);
+  }
+  EXPECT_EQ(os::xdg::file_operations() - warm, 0u) << DISTINCT - 1 << " more unknown app_ids";
+
+  // What is there is still found, reading only its own files.
+  ASSERT_TRUE(icons->Find("known"));
+  EXPECT_EQ(PixelAt(*icons->Find("known"), 0, 0), 0xff445566u);
+  ASSERT_TRUE(icons->Find("Classy"));
+  EXPECT_EQ(PixelAt(*icons->Find("Classy"), 0, 0), 0xff778899u);
+  EXPECT_LE(os::xdg::file_operations() - warm, 4u) << "their two entries and two icon files";
 }
 
 }  // namespace

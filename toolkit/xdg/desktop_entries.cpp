@@ -1,10 +1,7 @@
 // Finding the icon of an application's desktop entry.
 #include "xdg/desktop_entries.h"
 
-#include <dirent.h>
-
 #include <algorithm>
-#include <memory>
 
 #include "xdg/key_file.h"
 #include "xdg/small_file.h"
@@ -14,10 +11,6 @@ namespace {
 
 constexpr char ENTRY_GROUP[] = "Desktop Entry";
 constexpr std::string_view ENTRY_SUFFIX = ".desktop";
-
-struct DirCloser {
-  void operator()(DIR* d) const { ::closedir(d); }
-};
 
 std::optional<KeyFile> read_entry(const std::string& path) {
   const std::optional<std::string> text = read_small_file(path, MAX_ENTRY_BYTES);
@@ -43,9 +36,20 @@ std::string ascii_lower(std::string s) {
 
 DesktopEntries::DesktopEntries(std::vector<std::string> dataDirs) : m_dirs(std::move(dataDirs)) {}
 
-std::optional<std::string> DesktopEntries::IconOfEntryNamed(const std::string& fileName) const {
+const std::vector<std::vector<std::string>>& DesktopEntries::Listings() {
+  if (m_listings) return *m_listings;
+  m_listings.emplace();
   for (const std::string& dir : m_dirs) {
-    const std::optional<KeyFile> entry = read_entry(dir + "/applications/" + fileName);
+    m_listings->push_back(list_folder(dir + "/applications").value_or(std::vector<std::string>{}));
+  }
+  return *m_listings;
+}
+
+std::optional<std::string> DesktopEntries::IconOfEntryNamed(const std::string& fileName) {
+  const auto& listings = Listings();
+  for (size_t i = 0; i < m_dirs.size(); ++i) {
+    if (!listed(listings[i], fileName)) continue;
+    const std::optional<KeyFile> entry = read_entry(m_dirs[i] + "/applications/" + fileName);
     // The first entry of that name hides the others, as it does for launchers.
     if (entry) return icon_of(*entry);
   }
@@ -55,21 +59,14 @@ std::optional<std::string> DesktopEntries::IconOfEntryNamed(const std::string& f
 const std::map<std::string, std::string>& DesktopEntries::ByWmClass() {
   if (m_byWmClass) return *m_byWmClass;
   m_byWmClass.emplace();
-  for (const std::string& dir : m_dirs) {
-    const std::string folder = dir + "/applications/";
-    std::unique_ptr<DIR, DirCloser> listing(::opendir(folder.c_str()));
-    if (!listing) continue;
-    // Names first, sorted, so that which entry wins does not depend on the file system's order.
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(listing.get())) {
-      const std::string_view name = e->d_name;
-      if (name.size() > ENTRY_SUFFIX.size() && name.ends_with(ENTRY_SUFFIX))
-        names.emplace_back(name);
-      if (names.size() >= MAX_ENTRIES_PER_DIR) break;
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-      const std::optional<KeyFile> entry = read_entry(folder + name);
+  const auto& listings = Listings();
+  for (size_t i = 0; i < m_dirs.size(); ++i) {
+    // The listing is sorted, so which entry wins does not depend on the file system's order.
+    size_t read = 0;
+    for (const std::string& name : listings[i]) {
+      if (name.size() <= ENTRY_SUFFIX.size() || !name.ends_with(ENTRY_SUFFIX)) continue;
+      if (++read > MAX_ENTRIES_PER_DIR) break;
+      const std::optional<KeyFile> entry = read_entry(m_dirs[i] + "/applications/" + name);
       if (!entry) continue;
       const std::optional<std::string> wmClass = entry->Get(ENTRY_GROUP, "StartupWMClass");
       const std::optional<std::string> icon = icon_of(*entry);

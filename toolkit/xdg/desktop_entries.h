@@ -6,8 +6,10 @@
 // candidate with an Icon= wins.
 //
 // Bounded: entries are read up to MAX_ENTRY_BYTES; the StartupWMClass search reads at most
-// MAX_ENTRIES_PER_DIR entries of each folder, once, on the first lookup that needs it (entries
-// installed later are seen by a new DesktopEntries). Not thread-safe.
+// MAX_ENTRIES_PER_DIR entries of each folder, once, on the first lookup that needs it. Each
+// folder is listed once, and only entries it holds are opened, so an app_id without an entry
+// costs no file operation after the first lookup (entries installed later are seen by a new
+// DesktopEntries). Not thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +32,13 @@ class DesktopEntries {
   std::optional<std::string> IconOf(const std::string& appId);
 
  private:
-  std::optional<std::string> IconOfEntryNamed(const std::string& fileName) const;
+  std::optional<std::string> IconOfEntryNamed(const std::string& fileName);
   const std::map<std::string, std::string>& ByWmClass();
+  // The names in each folder's "applications", read on first use.
+  const std::vector<std::vector<std::string>>& Listings();
 
   const std::vector<std::string> m_dirs;
+  std::optional<std::vector<std::vector<std::string>>> m_listings;
   // StartupWMClass -> Icon, of the first entry that names each class.
   std::optional<std::map<std::string, std::string>> m_byWmClass;
 };

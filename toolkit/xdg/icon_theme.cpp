@@ -46,9 +46,10 @@ const IconThemes::Theme& IconThemes::Load(const std::string& name) {
   if (!plain_file_name(name)) return theme;
   std::optional<KeyFile> index;
   for (const std::string& base : m_baseDirs) {
+    if (!listed(Listing(base), name)) continue;
     const std::string folder = base + "/" + name;
     theme.folders.push_back(folder);
-    if (index) continue;
+    if (index || !listed(Listing(folder), "index.theme")) continue;
     // The first index.theme found describes the theme in every folder.
     if (auto text = read_small_file(folder + "/index.theme", MAX_THEME_INDEX_BYTES)) {
       index.emplace(*text);
@@ -78,8 +79,21 @@ const IconThemes::Theme& IconThemes::Load(const std::string& name) {
   return theme;
 }
 
+const std::vector<std::string>& IconThemes::Listing(const std::string& folder) {
+  if (auto it = m_listings.find(folder); it != m_listings.end()) return it->second;
+  return m_listings[folder] = list_folder(folder).value_or(std::vector<std::string>{});
+}
+
+std::optional<std::string> IconThemes::FileIn(const std::string& folder, const std::string& name) {
+  const std::vector<std::string>& names = Listing(folder);
+  for (const char* extension : EXTENSIONS) {
+    if (listed(names, name + extension)) return folder + "/" + name + extension;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> IconThemes::FindIn(const Theme& theme, const std::string& name,
-                                              int size) const {
+                                              int size) {
   std::vector<const Directory*> bySize;
   for (const Directory& d : theme.directories) bySize.push_back(&d);
   // Nearest first; between equally near ones the larger, since shrinking an icon keeps it
@@ -90,10 +104,7 @@ std::optional<std::string> IconThemes::FindIn(const Theme& theme, const std::str
   });
   for (const Directory* d : bySize) {
     for (const std::string& folder : theme.folders) {
-      for (const char* extension : EXTENSIONS) {
-        const std::string file = folder + "/" + d->path + "/" + name + extension;
-        if (is_regular_file(file)) return file;
-      }
+      if (auto file = FileIn(folder + "/" + d->path, name)) return file;
     }
   }
   return std::nullopt;
@@ -116,10 +127,7 @@ std::optional<std::string> IconThemes::Find(const std::string& name, int size) {
     }
   }
   for (const std::string& dir : m_pixmapDirs) {
-    for (const char* extension : EXTENSIONS) {
-      const std::string file = dir + "/" + name + extension;
-      if (is_regular_file(file)) return file;
-    }
+    if (auto file = FileIn(dir, name)) return file;
   }
   return std::nullopt;
 }

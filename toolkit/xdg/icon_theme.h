@@ -7,7 +7,10 @@
 //
 // Bounded: an index is read up to MAX_THEME_INDEX_BYTES and at most MAX_THEME_DIRECTORIES of its
 // subfolders used; inheritance is followed to at most MAX_THEMES themes per lookup, each once,
-// so a cycle of themes ends. Indexes are read once and kept. Not thread-safe.
+// so a cycle of themes ends. Indexes are read once and kept, and so is every folder's listing
+// (at most MAX_FOLDER_NAMES names): a lookup asks the file system nothing it asked before, so
+// looking up names that no theme has costs no file operation after the first. Icons installed
+// later are not seen. Not thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -52,12 +55,17 @@ class IconThemes {
   };
 
   const Theme& Load(const std::string& name);
-  std::optional<std::string> FindIn(const Theme& theme, const std::string& name, int size) const;
+  std::optional<std::string> FindIn(const Theme& theme, const std::string& name, int size);
+  // The folder's listing, read on first use; empty when it cannot be read.
+  const std::vector<std::string>& Listing(const std::string& folder);
+  // `folder`/`name` with the first of the icon extensions that the folder holds.
+  std::optional<std::string> FileIn(const std::string& folder, const std::string& name);
 
   std::vector<std::string> m_baseDirs;    // where themes live, in order of precedence
   std::vector<std::string> m_pixmapDirs;  // unthemed icons
   const std::string m_theme;
   std::map<std::string, Theme> m_themes;
+  std::map<std::string, std::vector<std::string>> m_listings;
 };
 
 }  // namespace os::xdg

@@ -1,15 +1,30 @@
 // Bounded reads of regular files.
 #include "xdg/small_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
 #include "storage/file.h"
 
 namespace os::xdg {
+namespace {
+
+std::atomic<uint64_t> operations{0};
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+}  // namespace
 
 std::optional<std::string> read_small_file(const std::string& path, size_t maxBytes) {
+  ++operations;
   // O_NONBLOCK: opening a FIFO someone left in an icon folder must not hang the reader thread.
   File file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info;
@@ -42,9 +57,26 @@ bool has_extension(std::string_view path, std::string_view extension) {
                        extension.size()) == 0;
 }
 
-bool is_regular_file(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+std::optional<std::vector<std::string>> list_folder(const std::string& path) {
+  ++operations;
+  std::unique_ptr<DIR, DirCloser> folder(::opendir(path.c_str()));
+  if (!folder) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(folder.get())) {
+    if (names.size() >= MAX_FOLDER_NAMES) break;
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return std::binary_search(names.begin(), names.end(), name);
+}
+
+uint64_t file_operations() {
+  return operations.load(std::memory_order_relaxed);
 }
 
 }  // namespace os::xdg
