@@ -38,6 +38,7 @@ class FakeDisplay : public os::Display {
   void SetVisible(os::NativeWindowId id, bool visible) override;
   void DestroyWindow(os::NativeWindowId id) override;
   void Present(os::NativeWindowId id, const os::Surface& surface, const os::Rect& area) override;
+  double WindowScale(os::NativeWindowId) override { return 1.0; }
 
   // A copy of a window's record (an empty one for an unknown id).
   NativeWindow Get(os::NativeWindowId id) const;

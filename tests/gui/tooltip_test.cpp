@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "backends/headless/driver.h"
+#include "core/device_scale.h"
 #include "core/manual_timer_clock.h"
 #include "gui/default_colors.h"
 #include "gui/tooltip_tracker.h"
+#include "gui/tooltip_window.h"
 #include "gui/view.h"
 #include "gui/window.h"
 
@@ -343,5 +345,50 @@ TEST_F(TooltipTest, GoesWithItsWindow) {
   host.reset();
   EXPECT_TRUE(driver.WaitUntilGone(shown));
 }
+
+}  // namespace
+
+namespace {
+
+// A tooltip opened from a window of another scale takes that scale: its one-pixel border and its
+// text at the device resolution.
+class ScaledTooltipTest : public TooltipTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ScaledTooltipTest, TakesTheScaleOfItsWindow) {
+  const os::DeviceScale scale(GetParam());
+  driver.SetScale(GetParam());
+  Start();
+  ShowAt(50, 15);
+  ASSERT_NE(Tooltip(), 0u);
+  const Rect frame = driver.Frame(Tooltip());
+  const os::headless::Pixmap image = driver.Pixels(Tooltip());
+  ASSERT_EQ(image.width, scale.Edge(int(frame.right - frame.left) + 1));
+  ASSERT_EQ(image.height, scale.Edge(int(frame.bottom - frame.top) + 1));
+  const os::Color32_s border = os::get_default_color(os::COLOR_TOOLTIP_TEXT);
+  const os::Color32_s inside = os::get_default_color(os::COLOR_TOOLTIP_BACKGROUND);
+  // The border is the device pixels of logical row and column 0, the inside starts after them.
+  for (int i = 0; i < scale.Edge(1); ++i) {
+    EXPECT_EQ(image.At(image.width / 2, i), border) << "row " << i;
+    EXPECT_EQ(image.At(i, image.height / 2), border) << "column " << i;
+    EXPECT_EQ(image.At(image.width / 2, image.height - 1 - i), border) << "row from the end " << i;
+  }
+  EXPECT_EQ(image.At(scale.Edge(1), scale.Edge(1)), inside);
+  // The text's ink reaches as high as the scale makes it: more rows than the 9-point text of
+  // scale 1 has at all.
+  int inkRows = 0;
+  for (int y = scale.Edge(1); y < image.height - scale.Edge(1); ++y) {
+    for (int x = scale.Edge(1); x < image.width - scale.Edge(1); ++x) {
+      if (!(image.At(x, y) == inside)) {
+        ++inkRows;
+        break;
+      }
+    }
+  }
+  const os::Point unscaled = os::TooltipWindow::SizeFor("Alpha", 1024.0f);
+  EXPECT_GT(inkRows, int(unscaled.y) - 6);
+  EXPECT_GE(frame.bottom - frame.top + 1.0f, unscaled.y - 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledTooltipTest, ::testing::Values(1.5, 2.0));
 
 }  // namespace

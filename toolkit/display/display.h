@@ -50,6 +50,7 @@ enum DisplayEvent : int {
   M_POPUP_DISMISSED,                   // a popup was closed by an outside press or Escape
   M_KEY_DOWN,                          // "key" int32 (Unicode code point or one of the KEY_ below)
   M_MOUSE_LEFT,                        // the pointer left the window (no fields)
+  M_SCALE_CHANGED,                     // "scale" double: device pixels per logical pixel
 };
 
 inline constexpr int KEY_ESCAPE = 0x1b;
@@ -94,8 +95,15 @@ class Display {
   virtual void SetFrame(NativeWindowId id, const Rect& frame) = 0;
   virtual void SetVisible(NativeWindowId id, bool visible) = 0;
   virtual void DestroyWindow(NativeWindowId id) = 0;
-  // Copies `area` (window coordinates) of the window's backing surface to the screen.
+  // Copies `area` (window coordinates) of the window's backing surface to the screen. The surface
+  // holds device pixels at its own scale (Surface::Scale), which may lag behind a change of the
+  // window's scale until the window has caught up; the area is logical.
   virtual void Present(NativeWindowId id, const Surface& surface, const Rect& area) = 0;
+  // How many device pixels a logical pixel of the window takes now (1 for an unknown window).
+  // Geometry stays logical; the window paints into a backing surface of this scale. A change
+  // reaches the window later as M_SCALE_CHANGED. A popup or tooltip takes the scale of the
+  // window it opens from.
+  virtual double WindowScale(NativeWindowId id) = 0;
 };
 
 // What a program asks of the default backend (its command line). Empty fields take their value

@@ -105,6 +105,21 @@ void Menu::Open(Point screenPosition) {
     return;
   }
   ClosePopup();
+  Rect frame = PlaceAt(screenPosition);
+  m_window = std::make_unique<MenuWindow>(frame, *this);
+  m_window->AddChild(this);
+  // Text is measured at the popup's scale, which is known once it exists: at another scale than
+  // 1 the items may need other sizes.
+  if (m_window->GetScale() != 1.0) {
+    frame = PlaceAt(screenPosition);
+    m_window->SetFrame(frame);
+    // The window's new size moved the menu's edges by its resize mask; it fills the popup.
+    SetFrame(frame.Bounds());
+  }
+  m_window->Show();
+}
+
+Rect Menu::PlaceAt(Point screenPosition) {
   Layout layout = LayoutItems();
   const IPoint screen = display().ScreenSize(display().CurrentDesktop());
   const Point size = layout.size;
@@ -119,9 +134,7 @@ void Menu::Open(Point screenPosition) {
   m_openPoint =
       Point(std::floor(screenPosition.x), std::floor(screenPosition.y)) - Point(left, top);
   SetFrame(frame.Bounds());
-  m_window = std::make_unique<MenuWindow>(frame, *this);
-  m_window->AddChild(this);
-  m_window->Show();
+  return frame;
 }
 
 bool Menu::IsOpen() const {

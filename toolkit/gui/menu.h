@@ -106,6 +106,9 @@ class Menu : public View {
     Point size;                // of the whole menu, in pixels
   };
   Layout LayoutItems() const;
+  // Lays the items out, sizes the menu for a popup next to `screenPosition` and returns the
+  // popup's frame (screen coordinates).
+  Rect PlaceAt(Point screenPosition);
   // Ends the popup's loop and deletes the popup window; owner's thread only.
   void ClosePopup();
   // The choosable item at a point (menu coordinates), or -1.

@@ -91,7 +91,7 @@ void TooltipTracker::Hide() {
 
 void TooltipTracker::Show() {
   const IPoint screen = display().ScreenSize(display().CurrentDesktop());
-  const Point size = TooltipWindow::SizeFor(m_text, float(screen.x));
+  const Point size = TooltipWindow::SizeFor(m_text, float(screen.x), m_window.GetScale());
   const Rect anchor = m_view->ConvertToScreen(m_view->GetBounds());
   const Point pointer = m_where + m_window.GetFrame().LeftTop();
   // Centred on the pointer, above the view (below it when there is no room above).

@@ -50,8 +50,8 @@ TooltipWindow::~TooltipWindow() {
   Terminate();
 }
 
-Point TooltipWindow::SizeFor(const String& text, float maxWidth) {
-  const IPoint extent = Painter::TextExtent(text, kFont);
+Point TooltipWindow::SizeFor(const String& text, float maxWidth, double scale) {
+  const IPoint extent = Painter::TextExtent(text, kFont, DeviceScale(scale));
   const float width = float(extent.x) + 2.0f * (kBorder + kPaddingX);
   const float height = float(extent.y) + 2.0f * (kBorder + kPaddingY);
   return Point(std::min(std::ceil(width), std::floor(maxWidth)), std::ceil(height));

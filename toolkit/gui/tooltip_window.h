@@ -17,8 +17,8 @@ class TooltipWindow : public Window {
   ~TooltipWindow() override;
 
   // The size a tooltip needs for `text` in one line, border and padding included, at most
-  // `maxWidth` wide (a longer text ends in an ellipsis).
-  static Point SizeFor(const String& text, float maxWidth);
+  // `maxWidth` wide (a longer text ends in an ellipsis), for a window of `scale`.
+  static Point SizeFor(const String& text, float maxWidth, double scale = 1.0);
 };
 
 }  // namespace os

@@ -64,7 +64,8 @@ void View::DrawText(const Rect& rect, const String& text, uint32_t flags) {
 }
 
 Point View::GetTextExtent(const String& text) const {
-  const IPoint size = Painter::TextExtent(text, m_font);
+  const IPoint size =
+      Painter::TextExtent(text, m_font, m_window ? m_window->m->scale : DeviceScale());
   return Point(float(size.x), float(size.y));
 }
 

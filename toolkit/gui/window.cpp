@@ -32,7 +32,6 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
   m->title = title;
   m->flags = flags;
   m->desktopMask = desktopMask;
-  m->SizeSurface();
   m->top = std::make_unique<View>(m->Bounds(), name, CF_FOLLOW_ALL);
   NativeWindowSettings settings;
   settings.name = name;
@@ -44,6 +43,8 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
   settings.popup = kind == Kind::kPopup;
   settings.tooltip = kind == Kind::kTooltip;
   m->id = display().CreateWindow(settings);
+  m->scale = DeviceScale(display().WindowScale(m->id));
+  m->SizeSurface();
   m->top->SetWindow(this);
   m->Damage(m->Bounds());
   AddHandler(&m->tooltips);
@@ -103,6 +104,10 @@ Rect Window::GetFrame() const {
 
 Rect Window::GetBounds() const {
   return m->Bounds();
+}
+
+double Window::GetScale() const {
+  return m->scale.Factor();
 }
 
 const String& Window::GetTitle() const {
@@ -229,6 +234,11 @@ void Window::DispatchMessage(Message* message, Handler* target) {
       IPoint resolution;
       message->FindIPoint("resolution", &resolution);
       ScreenModeChanged(resolution);
+      break;
+    }
+    case M_SCALE_CHANGED: {
+      double scale = 1.0;
+      if (message->FindDouble("scale", &scale) == OK) m->SetScale(DeviceScale(scale));
       break;
     }
     case M_WINDOW_FOCUS_CHANGED:

@@ -54,6 +54,10 @@ class Window : public Looper {
   void SetFrame(const Rect& frame, bool notifyServer = true);
   Rect GetFrame() const;
   Rect GetBounds() const;
+  // Device pixels per logical pixel of the window's backing surface (1, 1.5, 2 ...), as the
+  // display gives it. Frames, bounds and every drawing call stay logical; a change of the scale
+  // (M_SCALE_CHANGED) repaints the whole window. On the window's loop once it runs.
+  double GetScale() const;
   const String& GetTitle() const;
   uint32_t GetFlags() const;
   uint32_t GetDesktopMask() const;

@@ -1,9 +1,11 @@
 // Painting and presenting a window's damaged areas, and the window's backing surface.
 #include "gui/window_private.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/painter.h"
+#include "render/pixel_rect.h"
 
 namespace os {
 namespace {
@@ -12,10 +14,12 @@ namespace {
 // ask for gigabytes.
 constexpr int kMaxSurfaceSide = 16384;
 
-int SurfaceSide(float edgeDistance) {
+// Device pixels of a side whose logical edges lie `edgeDistance` apart.
+int SurfaceSide(float edgeDistance, const DeviceScale& scale) {
   const double pixels = std::floor(double(edgeDistance)) + 1.0;
   if (!(pixels >= 1.0)) return 1;  // also catches NaN
-  return pixels > kMaxSurfaceSide ? kMaxSurfaceSide : int(pixels);
+  const int device = pixels > kMaxSurfaceSide ? kMaxSurfaceSide : scale.Length(int64_t(pixels));
+  return std::clamp(device, 1, kMaxSurfaceSide);
 }
 
 // Clears a view's paint painter however Paint leaves.
@@ -28,7 +32,9 @@ struct PainterScope {
 }  // namespace
 
 Rect Window::Private::Drawable() const {
-  return Bounds() & Rect(0.0f, 0.0f, float(surface->Width() - 1), float(surface->Height() - 1));
+  const PixelRect reach =
+      ToLogical(PixelRect{0, 0, surface->Width() - 1, surface->Height() - 1}, surface->Scale());
+  return Bounds() & Rect(0.0f, 0.0f, float(reach.right), float(reach.bottom));
 }
 
 void Window::Private::Mark(DamageList& list, const Rect& area) {
@@ -102,13 +108,23 @@ void Window::Private::Forget(const View* view) {
 }
 
 void Window::Private::SizeSurface() {
-  const int width = SurfaceSide(frame.right - frame.left);
-  const int height = SurfaceSide(frame.bottom - frame.top);
+  const int width = SurfaceSide(frame.right - frame.left, scale);
+  const int height = SurfaceSide(frame.bottom - frame.top, scale);
   if (!surface) {
     surface = std::make_unique<Surface>(width, height);
+    surface->SetScale(scale);
   } else if (surface->Width() != width || surface->Height() != height) {
     surface->Resize(width, height);
   }
+}
+
+void Window::Private::SetScale(const DeviceScale& newScale) {
+  if (newScale == scale && surface) return;
+  scale = newScale;
+  // Pixels of another scale are of no use: the whole window is painted afresh.
+  surface.reset();
+  SizeSurface();
+  Damage(Bounds());
 }
 
 }  // namespace os

@@ -36,8 +36,10 @@ struct Window::Private {
   void Present(const Rect& area);
   // A view is leaving the window: forgets every reference to it.
   void Forget(const View* view);
-  // Sizes the backing surface to the frame.
+  // Sizes the backing surface to the frame at the window's scale.
   void SizeSurface();
+  // Takes a new device scale: a fresh surface of that scale, all of it to paint.
+  void SetScale(const DeviceScale& newScale);
   Rect Bounds() const { return frame.Bounds(); }
   // The bounds as far as the backing surface reaches.
   Rect Drawable() const;
@@ -49,6 +51,7 @@ struct Window::Private {
   uint32_t flags = 0;
   uint32_t desktopMask = 0;
   std::unique_ptr<Surface> surface;
+  DeviceScale scale;  // the loop's; the surface's scale follows it
   std::atomic<bool> started{false};
   std::atomic<bool> visible{false};
   std::atomic<bool> focused{false};

@@ -1,9 +1,12 @@
 // Bitmaps through cairo: premultiplication on the way in and out, and scaling.
 #include "images/cairo_bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "render/pixel_ops.h"
+#include "render/pixel_scaling.h"
 
 namespace os {
 
@@ -60,21 +63,13 @@ std::unique_ptr<Bitmap> FromCairoSurface(cairo_surface_t* surface, color_space c
 
 std::unique_ptr<Bitmap> ScaleBitmap(const Bitmap& bitmap, int width, int height) {
   const IPoint from = bitmap.GetSize();
-  CairoSurfacePtr source = ToCairoSurface(bitmap);
-  CairoSurfacePtr target = NewArgbSurface(width, height);
-  if (!source || !target || from.x <= 0 || from.y <= 0) return nullptr;
-  {
-    CairoContextPtr cr(cairo_create(target.get()));
-    cairo_scale(cr.get(), double(width) / from.x, double(height) / from.y);
-    cairo_set_source_surface(cr.get(), source.get(), 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr.get());
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    // Without extending the edges, the border pixels would be mixed with transparency.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-  }
-  return FromCairoSurface(target.get(), bitmap.GetColorSpace());
+  const std::vector<uint32_t> pixels = ScalePixels(
+      reinterpret_cast<const uint32_t*>(bitmap.LockRaster()), from.x, from.y,
+      bitmap.GetBytesPerRow() / 4, width, height, PixelRect{0, 0, width - 1, height - 1});
+  if (pixels.empty()) return nullptr;
+  auto scaled = std::make_unique<Bitmap>(width, height, bitmap.GetColorSpace());
+  std::copy(pixels.begin(), pixels.end(), reinterpret_cast<uint32_t*>(scaled->LockRaster()));
+  return scaled;
 }
 
 }  // namespace os

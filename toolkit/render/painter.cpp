@@ -4,15 +4,22 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "render/pixel_ops.h"
+#include "render/pixel_scaling.h"
 #include "render/surface.h"
 
 namespace os {
 
 Painter::Painter(Surface& surface, const Rect& clip)
     : m_surface(surface),
-      m_clip(ToPixelRect(clip) & PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}) {
+      m_scale(surface.Scale()),
+      m_logicalClip(
+          ToPixelRect(clip) &
+          ToLogical(PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}, surface.Scale())),
+      m_clip(ToDevice(m_logicalClip, m_scale) &
+             PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}) {
   // Cairo may still hold pending drawing of its own; it must land before we touch the pixels.
   m_surface.BeginDirectAccess();
 }
@@ -54,8 +61,15 @@ void Painter::DrawLine(Point from, Point to, Color32_s color) {
   const auto x0 = ToPixel(from.x), y0 = ToPixel(from.y), x1 = ToPixel(to.x), y1 = ToPixel(to.y);
   if (!x0 || !y0 || !x1 || !y1) return;
   const uint32_t c = color.Pack();
-  if (*y0 == *y1) return HSpan(*x0, *x1, *y0, c);
-  if (*x0 == *x1) return VSpan(*x0, *y0, *y1, c);
+  if (m_scale.IsOne()) {
+    if (*y0 == *y1) return HSpan(*x0, *x1, *y0, c);
+    if (*x0 == *x1) return VSpan(*x0, *y0, *y1, c);
+  } else if (*y0 == *y1 || *x0 == *x1) {
+    // A span is the block of device pixels its logical pixels cover.
+    const PixelRect span{std::min(*x0, *x1), std::min(*y0, *y1), std::max(*x0, *x1),
+                         std::max(*y0, *y1)};
+    return FillPixels(ToDevice(span, m_scale), c);
+  }
 
   // The major axis gets one pixel per step i = 0..major; the minor coordinate at step i is
   // round(i * minor / major), halves toward `to`. Computing it in closed form lets the loop run
@@ -66,8 +80,8 @@ void Painter::DrawLine(Point from, Point to, Color32_s color) {
   const int64_t b0 = xMajor ? *y0 : *x0, b1 = xMajor ? *y1 : *x1;
   const int64_t major = std::llabs(a1 - a0), minor = std::llabs(b1 - b0);
   const int64_t aStep = a1 > a0 ? 1 : -1, bStep = b1 > b0 ? 1 : -1;
-  const int64_t clipLo = xMajor ? m_clip.left : m_clip.top;
-  const int64_t clipHi = xMajor ? m_clip.right : m_clip.bottom;
+  const int64_t clipLo = xMajor ? m_logicalClip.left : m_logicalClip.top;
+  const int64_t clipHi = xMajor ? m_logicalClip.right : m_logicalClip.bottom;
   // Steps whose major coordinate a0 + aStep * i lies inside the clip.
   int64_t first = aStep > 0 ? clipLo - a0 : a0 - clipHi;
   int64_t last = aStep > 0 ? clipHi - a0 : a0 - clipLo;
@@ -77,29 +91,59 @@ void Painter::DrawLine(Point from, Point to, Color32_s color) {
     const int64_t a = a0 + aStep * i;
     const int64_t b = b0 + bStep * ((2 * i * minor + major) / (2 * major));
     const int x = static_cast<int>(xMajor ? a : b), y = static_cast<int>(xMajor ? b : a);
-    if (!m_clip.Contains(x, y)) continue;
+    if (!m_logicalClip.Contains(x, y)) continue;
+    if (!m_scale.IsOne()) {
+      FillPixels(ToDevice(PixelRect{x, y, x, y}, m_scale), c);
+      continue;
+    }
     uint32_t& p = m_surface.Row(y)[x];
     p = pixel::Apply(m_mode, p, c);
   }
 }
 
 void Painter::FillRect(const Rect& rect, Color32_s color) {
-  FillPixels(ToPixelRect(rect), color.Pack());
+  FillPixels(ToDevice(ToPixelRect(rect), m_scale), color.Pack());
 }
 
 void Painter::DrawImage(const uint32_t* src, int width, int height, int srcStride, Point at) {
+  DrawImage(src, width, height, srcStride, at, IPoint(width, height));
+}
+
+void Painter::DrawImage(const uint32_t* src, int width, int height, int srcStride, Point at,
+                        IPoint logicalSize) {
   if (!src || width <= 0 || height <= 0 || srcStride < width) return;
+  if (logicalSize.x <= 0 || logicalSize.y <= 0) return;
   const auto ax = ToPixel(at.x), ay = ToPixel(at.y);
   if (!ax || !ay) return;
   // The far edges are computed in 64 bits: a position near the coordinate limit plus a large
   // width must not wrap around.
+  const PixelRect logical{
+      *ax, *ay,
+      static_cast<int>(std::min<int64_t>(int64_t{*ax} + logicalSize.x - 1, kCoordinateLimit)),
+      static_cast<int>(std::min<int64_t>(int64_t{*ay} + logicalSize.y - 1, kCoordinateLimit))};
+  const PixelRect target = ToDevice(logical, m_scale);
+  if (target.Width() == width && target.Height() == height) {
+    return Blit(src, width, height, srcStride, target.left, target.top);
+  }
+  // Only the part that shows is resampled, so the cost is bounded by the clip.
+  const PixelRect shown = target & m_clip;
+  if (shown.IsEmpty()) return;
+  const PixelRect part{shown.left - target.left, shown.top - target.top, shown.right - target.left,
+                       shown.bottom - target.top};
+  const std::vector<uint32_t> scaled =
+      ScalePixels(src, width, height, srcStride, target.Width(), target.Height(), part);
+  if (scaled.empty()) return;
+  Blit(scaled.data(), part.Width(), part.Height(), part.Width(), shown.left, shown.top);
+}
+
+void Painter::Blit(const uint32_t* src, int width, int height, int srcStride, int x0, int y0) {
   const PixelRect target{
-      *ax, *ay, static_cast<int>(std::min<int64_t>(int64_t{*ax} + width - 1, kCoordinateLimit)),
-      static_cast<int>(std::min<int64_t>(int64_t{*ay} + height - 1, kCoordinateLimit))};
+      x0, y0, static_cast<int>(std::min<int64_t>(int64_t{x0} + width - 1, kCoordinateLimit)),
+      static_cast<int>(std::min<int64_t>(int64_t{y0} + height - 1, kCoordinateLimit))};
   const PixelRect r = target & m_clip;
   const int mode = m_mode == DM_INVERT ? DM_OVER : m_mode;
   for (int y = r.top; y <= r.bottom; ++y) {
-    const uint32_t* in = src + static_cast<size_t>(y - *ay) * srcStride + (r.left - *ax);
+    const uint32_t* in = src + static_cast<size_t>(y - y0) * srcStride + (r.left - x0);
     uint32_t* out = m_surface.Row(y) + r.left;
     for (int x = r.left; x <= r.right; ++x, ++in, ++out) *out = pixel::Apply(mode, *out, *in);
   }

@@ -1,7 +1,11 @@
 // os::Painter: pixel-exact drawing into a Surface, clipped to one rectangle.
 //
-// Coordinates are surface pixels; a primitive with integer coordinates sets exactly the pixels its
-// inclusive edges name (a line from (x0, y) to (x1, y) sets pixels x0..x1 of row y). Fractional
+// Coordinates are logical pixels; a primitive with integer coordinates sets exactly the pixels its
+// inclusive edges name (a line from (x0, y) to (x1, y) sets pixels x0..x1 of row y). On a surface
+// of another scale than 1 each logical pixel is the block of device pixels DeviceScale maps it to,
+// so lines and fills stay on whole device pixels; frame edges are DeviceScale::LineWidth() device
+// pixels wide, text is laid out at the device resolution and images are resampled smoothly to the
+// device size they cover. Fractional
 // coordinates are truncated toward zero; coordinates are clamped to +-2^29 and a NaN coordinate
 // draws nothing, so no value can make a primitive crash or run long.
 //
@@ -12,6 +16,7 @@
 #include <cstdint>
 
 #include "core/color.h"
+#include "core/device_scale.h"
 #include "core/geometry.h"
 #include "core/os_string.h"
 #include "render/pixel_rect.h"
@@ -82,12 +87,19 @@ class Painter {
   // UTF-8 is shown as replacement characters and NUL bytes are dropped.
   void DrawText(const Rect& rect, const String& text, uint32_t flags, Color32_s color,
                 const String& font);
-  // Size in pixels that DrawText would need for one line of `text`.
-  static IPoint TextExtent(const String& text, const String& font);
+  // Size in logical pixels that DrawText would need for one line of `text` on a surface of
+  // `scale` (rounded up to whole logical pixels).
+  static IPoint TextExtent(const String& text, const String& font,
+                           const DeviceScale& scale = DeviceScale());
   // Draws `src` (non-premultiplied 0xAARRGGBB pixels, `srcStride` pixels a row) with its top left
   // corner at `at`, in the current mode (DM_INVERT draws images as DM_OVER). Nothing is drawn for
   // a null `src`, an empty size or a stride below the width.
   void DrawImage(const uint32_t* src, int width, int height, int srcStride, Point at);
+  // The same picture covering `logicalSize` logical pixels: a finer picture (a 48 x 48 icon
+  // that stands for 24 x 24 at scale 2) is resampled to the device pixels it covers, never drawn
+  // pixel for pixel at the wrong size.
+  void DrawImage(const uint32_t* src, int width, int height, int srcStride, Point at,
+                 IPoint logicalSize);
 
  private:
   // A span of row `y` from x0 to x1 and a span of column `x` from y0 to y1, in the current mode,
@@ -95,9 +107,13 @@ class Painter {
   void HSpan(int x0, int x1, int y, uint32_t color);
   void VSpan(int x, int y0, int y1, uint32_t color);
   void FillPixels(const PixelRect& rect, uint32_t color);
+  // Device pixels of a picture already at its device size, top left at device (x, y).
+  void Blit(const uint32_t* src, int width, int height, int srcStride, int x, int y);
 
   Surface& m_surface;
-  PixelRect m_clip;
+  DeviceScale m_scale;
+  PixelRect m_logicalClip;  // what m_clip covers, in logical pixels
+  PixelRect m_clip;         // device pixels
   int m_mode = DM_COPY;
 };
 

@@ -30,13 +30,16 @@ int RingsFor(uint32_t style, const FrameColors& c, Ring (&rings)[2]) {
 }  // namespace
 
 void Painter::DrawFrame(const Rect& rect, uint32_t style, const FrameColors& colors) {
-  const PixelRect outer = ToPixelRect(rect);
+  const PixelRect outer = ToDevice(ToPixelRect(rect), m_scale);
   if (outer.IsEmpty()) return;
   Ring rings[2];
   const int count = RingsFor(style, colors, rings);
+  // At a larger scale each ring is LineWidth() one-pixel rings of its colours, whose corners
+  // then meet on the diagonal.
+  const int width = m_scale.LineWidth();
   PixelRect r = outer;
-  for (int i = 0; i < count && !r.IsEmpty(); ++i) {
-    const uint32_t tl = rings[i].topLeft.Pack(), br = rings[i].bottomRight.Pack();
+  for (int i = 0; i < count * width && !r.IsEmpty(); ++i) {
+    const uint32_t tl = rings[i / width].topLeft.Pack(), br = rings[i / width].bottomRight.Pack();
     // Spans take their ends in either order, so the shortened edges of a ring one pixel wide or
     // high must be left out rather than passed reversed.
     if (r.right > r.left) HSpan(r.left, r.right - 1, r.top, tl);

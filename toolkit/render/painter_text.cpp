@@ -1,5 +1,6 @@
 // os::Painter::DrawText and TextExtent: Pango renders into a scratch surface the size of the
 // visible ink, which is then blended onto the backing surface in the toolkit's pixel model.
+#include <cmath>
 #include <cstdint>
 
 #include "render/cairo_handles.h"
@@ -21,15 +22,21 @@ int64_t Align(int64_t room, int64_t size, bool centre, bool end) {
 
 }  // namespace
 
-IPoint Painter::TextExtent(const String& text, const String& font) {
-  return TextLayout(text, font).Size();
+IPoint Painter::TextExtent(const String& text, const String& font, const DeviceScale& scale) {
+  const IPoint device = TextLayout(text, font, scale).Size();
+  if (scale.IsOne()) return device;
+  // Rounded up, so that a box of the measured size holds the text at the device resolution.
+  const auto up = [&](int pixels) {
+    return static_cast<int>(std::ceil(double(pixels) / scale.Factor() - 1e-9));
+  };
+  return {up(device.x), up(device.y)};
 }
 
 void Painter::DrawText(const Rect& rect, const String& text, uint32_t flags, Color32_s color,
                        const String& font) {
-  const PixelRect box = ToPixelRect(rect);
+  const PixelRect box = ToDevice(ToPixelRect(rect), m_scale);
   if (text.empty() || (box & m_clip).IsEmpty()) return;
-  TextLayout layout(text, font);
+  TextLayout layout(text, font, m_scale);
   const int64_t boxWidth = int64_t{box.right} - box.left + 1;
   const int64_t boxHeight = int64_t{box.bottom} - box.top + 1;
   if (!(flags & DTF_NO_ELLIPSIS) && layout.Size().x > boxWidth) {

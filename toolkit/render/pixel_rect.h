@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/device_scale.h"
 #include "core/geometry.h"
 
 namespace os {
@@ -42,6 +43,20 @@ inline PixelRect ToPixelRect(const Rect& r) {
   auto l = ToPixel(r.left), t = ToPixel(r.top), rr = ToPixel(r.right), b = ToPixel(r.bottom);
   if (!l || !t || !rr || !b) return {};
   return {*l, *t, *rr, *b};
+}
+
+// The device pixels that whole logical pixels cover at `scale`; empty stays empty.
+inline PixelRect ToDevice(const PixelRect& r, const DeviceScale& scale) {
+  if (scale.IsOne() || r.IsEmpty()) return r;
+  return {scale.Edge(r.left), scale.Edge(r.top), scale.Edge(int64_t{r.right} + 1) - 1,
+          scale.Edge(int64_t{r.bottom} + 1) - 1};
+}
+
+// The logical pixels that device pixels lie in at `scale`.
+inline PixelRect ToLogical(const PixelRect& r, const DeviceScale& scale) {
+  if (scale.IsOne() || r.IsEmpty()) return r;
+  return {scale.ToLogical(int64_t{r.left}), scale.ToLogical(int64_t{r.top}),
+          scale.ToLogical(int64_t{r.right}), scale.ToLogical(int64_t{r.bottom})};
 }
 
 }  // namespace os

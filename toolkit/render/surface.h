@@ -7,12 +7,17 @@
 // backing surface holds, the two readings agree. The Painter therefore never lets cairo draw onto
 // the surface itself: text is rendered by cairo into a scratch surface and composited here in the
 // non-premultiplied model.
+//
+// Scale: a surface holds device pixels, and its scale says how many of them one logical pixel
+// takes (core/device_scale.h). The Painter draws logical coordinates through it, and backends
+// present logical areas from it; the window keeps its size and scale in step.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/color.h"
+#include "core/device_scale.h"
 #include "core/geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -39,6 +44,8 @@ class Surface {
   uint32_t* Row(int y) { return m_pixels + static_cast<size_t>(y) * m_stride; }
   const uint32_t* Row(int y) const { return m_pixels + static_cast<size_t>(y) * m_stride; }
   int Stride() const { return m_stride; }  // in pixels
+  const DeviceScale& Scale() const { return m_scale; }
+  void SetScale(const DeviceScale& scale) { m_scale = scale; }
   // Transparent black (0, 0, 0, 0) outside the surface.
   Color32_s GetPixel(int x, int y) const;
 
@@ -56,6 +63,7 @@ class Surface {
   int m_width = 0;
   int m_height = 0;
   int m_stride = 0;
+  DeviceScale m_scale;
 };
 
 }  // namespace os

@@ -51,24 +51,27 @@ PangoFontDescription* FontFor(const String& font) {
   return desc;
 }
 
+// The resolution of one logical pixel: a point is 96 / 72 logical pixels, whatever the screen.
+constexpr double kLogicalDpi = 96.0;
+
 // Fixed font options: the look must not depend on the target surface, and measuring (without a
 // surface) must give what drawing gives.
-void SetFontOptions(PangoContext* context) {
+void SetFontOptions(PangoContext* context, const DeviceScale& scale) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
   pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(context, 96.0);
+  pango_cairo_context_set_resolution(context, kLogicalDpi * scale.Factor());
 }
 
 }  // namespace
 
-TextLayout::TextLayout(const String& text, const String& font) {
+TextLayout::TextLayout(const String& text, const String& font, const DeviceScale& scale) {
   // The default font map is per thread in Pango, so window threads may lay out text at once.
   m_context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-  SetFontOptions(m_context.get());
+  SetFontOptions(m_context.get(), scale);
   m_layout.reset(pango_layout_new(m_context.get()));
   PangoFontDescription* desc = FontFor(font);
   pango_layout_set_font_description(m_layout.get(), desc);

@@ -1,11 +1,13 @@
 // TextLayout: one line of UTF-8 text laid out by Pango in a font, set up the same way for
-// measuring and for drawing so that TextExtent and DrawText agree to the pixel.
+// measuring and for drawing so that TextExtent and DrawText agree to the pixel. A layout for a
+// scale other than 1 is laid out at that many times the resolution: its sizes are device pixels.
 #pragma once
 
 #include <pango/pangocairo.h>
 
 #include <memory>
 
+#include "core/device_scale.h"
 #include "core/geometry.h"
 #include "core/os_string.h"
 #include "render/pixel_rect.h"
@@ -18,7 +20,7 @@ class TextLayout {
   // more of one line, and shaping an unbounded string would stall the window.
   static constexpr size_t kMaxBytes = 64 * 1024;
 
-  TextLayout(const String& text, const String& font);
+  TextLayout(const String& text, const String& font, const DeviceScale& scale = DeviceScale());
 
   // Limits the line to `width` pixels, ending it with "…" where it does not fit.
   void Ellipsize(int width);

@@ -47,6 +47,11 @@ class Driver {
   void SwitchDesktop(int desktop) const { Screen().SwitchDesktop(desktop); }
   void SetRegistrar(bool available) const { Screen().SetRegistrar(available); }
   int MinimizeAllCount() const { return Screen().MinimizeAllCount(); }
+  // Device scale of every window, or of one (see HeadlessDisplay::SetScale).
+  void SetScale(double scale) const { Screen().SetScale(scale); }
+  void SetWindowScale(NativeWindowId window, double scale) const {
+    Screen().SetWindowScale(window, scale);
+  }
 
   // Pointer and keyboard, at screen points; each returns the window that received the event
   // (0 for none). Move's `buttons` is passed on as the buttons held.
@@ -70,7 +75,8 @@ class Driver {
   Rect Frame(NativeWindowId window) const { return Screen().Settings(window).frame; }
   bool IsVisible(NativeWindowId window) const { return Screen().IsVisible(window); }
   NativeWindowSettings Settings(NativeWindowId window) const { return Screen().Settings(window); }
-  // What was presented, in window coordinates; never-presented pixels are transparent black.
+  // What was presented, in device pixels of the window (window coordinates at scale 1);
+  // never-presented pixels are transparent black.
   Color32_s Pixel(NativeWindowId window, int x, int y) const;
   Pixmap Pixels(NativeWindowId window) const { return Screen().Pixels(window); }
   std::vector<Rect> PresentedAreas(NativeWindowId window) const {

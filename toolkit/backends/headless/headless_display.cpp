@@ -55,7 +55,37 @@ DockClaim HeadlessDisplay::ClaimDock(bool replace, std::function<void()> lost) {
 
 NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSettings& settings) {
   std::lock_guard lock(m_mutex);
-  return m_stack.Create(settings).Id();
+  DeviceScale scale = m_scale;
+  const NativeWindow* opener = m_stack.Find(m_grab ? m_grab : m_pointerIn);
+  if (settings.Unmanaged() && opener) scale = opener->Scale();
+  NativeWindow& window = m_stack.Create(settings);
+  window.SetScale(scale);
+  return window.Id();
+}
+
+double HeadlessDisplay::WindowScale(NativeWindowId id) {
+  std::lock_guard lock(m_mutex);
+  const NativeWindow* w = m_stack.Find(id);
+  return w ? w->Scale().Factor() : 1.0;
+}
+
+void HeadlessDisplay::SetScale(double scale) {
+  std::lock_guard lock(m_mutex);
+  m_scale = DeviceScale(scale);
+  for (const auto& w : m_stack.Windows()) ApplyScale(*w, m_scale);
+}
+
+void HeadlessDisplay::SetWindowScale(NativeWindowId id, double scale) {
+  std::lock_guard lock(m_mutex);
+  if (NativeWindow* w = m_stack.Find(id)) ApplyScale(*w, DeviceScale(scale));
+}
+
+void HeadlessDisplay::ApplyScale(NativeWindow& window, const DeviceScale& scale) const {
+  if (window.Scale() == scale) return;
+  window.SetScale(scale);
+  Message m(M_SCALE_CHANGED);
+  m.AddDouble("scale", scale.Factor());
+  ports::Send(window.Settings().eventPort, std::move(m));
 }
 
 void HeadlessDisplay::SetFrame(NativeWindowId id, const Rect& frame) {

@@ -44,6 +44,9 @@ class HeadlessDisplay : public Display {
   void SetVisible(NativeWindowId id, bool visible) override;
   void DestroyWindow(NativeWindowId id) override;
   void Present(NativeWindowId id, const Surface& surface, const Rect& area) override;
+  // A new window takes the screen's scale; a popup or tooltip the scale of the window the pointer
+  // was last in (the one whose press or hover opens it), as long as that window is there.
+  double WindowScale(NativeWindowId id) override;
 
   // Desktops. A desktop number outside 0 .. count-1 throws std::out_of_range; so does a count
   // outside 1 .. 1024 or a negative resolution.
@@ -58,6 +61,11 @@ class HeadlessDisplay : public Display {
   void SwitchDesktop(int desktop);
   void SetRegistrar(bool available);
   int MinimizeAllCount();
+  // Device scale: SetScale gives every window and every later one that scale, SetWindowScale
+  // one window (as an output of another scale would); each window changed is told with
+  // M_SCALE_CHANGED. Scales are taken as DeviceScale takes them.
+  void SetScale(double scale);
+  void SetWindowScale(NativeWindowId id, double scale);
 
   // Input. A press goes to the topmost visible window under the screen point and grabs the pointer
   // for it: moves and the release go to the same window until the release, or until a popup
@@ -102,6 +110,7 @@ class HeadlessDisplay : public Display {
   void Broadcast(const Message& message) const;
   // M_DESKTOP_ACTIVATED for the current desktop to every window; the mutex is held.
   void PostDesktopActivated() const;
+  void ApplyScale(NativeWindow& window, const DeviceScale& scale) const;
 
   std::mutex m_mutex;
   std::condition_variable m_windowGone;
@@ -109,6 +118,7 @@ class HeadlessDisplay : public Display {
   int m_current = 0;
   bool m_registrar = true;
   int m_minimizeAllCalls = 0;
+  DeviceScale m_scale;
   NativeWindowId m_grab = 0;
   NativeWindowId m_pointerIn = 0;  // the window the pointer was last over, told when it leaves
   WindowStack m_stack;

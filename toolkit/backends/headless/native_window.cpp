@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/pixel_rect.h"
 #include "render/surface.h"
 
 namespace os::headless {
@@ -29,7 +30,13 @@ NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSettings& settin
 
 void NativeWindow::SetFrame(const Rect& frame) {
   m_settings.frame = frame;
-  m_image.Resize(Span(frame.left, frame.right), Span(frame.top, frame.bottom));
+  m_image.Resize(std::min(m_scale.Length(Span(frame.left, frame.right)), kMaxSide),
+                 std::min(m_scale.Length(Span(frame.top, frame.bottom)), kMaxSide));
+}
+
+void NativeWindow::SetScale(const DeviceScale& scale) {
+  m_scale = scale;
+  SetFrame(m_settings.frame);
 }
 
 bool NativeWindow::Contains(const Point& screen) const {
@@ -38,8 +45,16 @@ bool NativeWindow::Contains(const Point& screen) const {
 
 void NativeWindow::Present(const Surface& surface, const Rect& area) {
   m_presented.push_back(area);
-  const PixelBox box = PixelBox::Cut(area, std::min(m_image.width, surface.Width()),
-                                     std::min(m_image.height, surface.Height()));
+  const int width = std::min(m_image.width, surface.Width());
+  const int height = std::min(m_image.height, surface.Height());
+  const DeviceScale& scale = surface.Scale();
+  const PixelRect reach = ToLogical(PixelRect{0, 0, width - 1, height - 1}, scale);
+  const PixelBox logical = PixelBox::Cut(area, reach.right + 1, reach.bottom + 1);
+  if (logical.IsEmpty()) return;
+  const PixelRect device =
+      ToDevice(PixelRect{logical.x0, logical.y0, logical.x1, logical.y1}, scale) &
+      PixelRect{0, 0, width - 1, height - 1};
+  const PixelBox box{device.left, device.top, device.right, device.bottom};
   if (box.IsEmpty()) return;
   for (int y = box.y0; y <= box.y1; ++y) {
     const uint32_t* row = surface.Row(y);

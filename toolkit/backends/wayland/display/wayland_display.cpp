@@ -271,3 +271,11 @@ void WaylandDisplay::Present(NativeWindowId id, const Surface& surface, const Re
 }
 
 }  // namespace os
+
+namespace os {
+
+double WaylandDisplay::WindowScale(NativeWindowId) {
+  return 1.0;
+}
+
+}  // namespace os

@@ -71,6 +71,7 @@ class WaylandDisplay : public Display {
   void SetVisible(NativeWindowId id, bool visible) override;
   void DestroyWindow(NativeWindowId id) override;
   void Present(NativeWindowId id, const Surface& surface, const Rect& area) override;
+  double WindowScale(NativeWindowId id) override;
 
  private:
   struct Private;

@@ -264,3 +264,11 @@ void X11Display::Present(NativeWindowId id, const Surface& surface, const Rect& 
 }
 
 }  // namespace os
+
+namespace os {
+
+double X11Display::WindowScale(NativeWindowId) {
+  return 1.0;
+}
+
+}  // namespace os

@@ -80,6 +80,7 @@ class X11Display : public Display {
   void SetVisible(NativeWindowId id, bool visible) override;
   void DestroyWindow(NativeWindowId id) override;
   void Present(NativeWindowId id, const Surface& surface, const Rect& area) override;
+  double WindowScale(NativeWindowId id) override;
 
   // True when the server offers MIT-SHM segments passed as descriptors; windows then present
   // through them (one whose segment the server refuses falls back to plain requests).
