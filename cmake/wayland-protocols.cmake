@@ -6,8 +6,9 @@
 #
 # The XML files are found at configure time, never kept in this tree: the standard protocols in
 # Debian's wayland-protocols (its stable, staging and unstable folders), the wlroots ones in the
-# wlr-protocols/unstable folder that librust-wayland-protocols-dev ships. WAYLAND_PROTOCOLS_DIR
-# and WLR_PROTOCOLS_DIR override where they are looked for.
+# wlr-protocols/unstable folder that librust-wayland-protocols-dev ships, KDE's in
+# plasma-wayland-protocols. WAYLAND_PROTOCOLS_DIR, WLR_PROTOCOLS_DIR and
+# PLASMA_WAYLAND_PROTOCOLS_DIR override where they are looked for.
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_check_modules(WAYLAND_SERVER REQUIRED IMPORTED_TARGET wayland-server)
 pkg_get_variable(_wayland_scanner_default wayland-scanner wayland_scanner)
@@ -24,16 +25,20 @@ endif()
 set(WLR_PROTOCOLS_DIR "${_wlr_default}" CACHE PATH
     "Folder of the wlroots protocol XML files (librust-wayland-protocols-dev)")
 
+find_package(PlasmaWaylandProtocols REQUIRED)
+
 # Sets `out` to the XML file of `protocol`, or fails the configuration naming what is missing.
 function(_wayland_protocol_xml protocol out)
   file(GLOB _found
        "${WAYLAND_PROTOCOLS_DIR}/stable/*/${protocol}.xml"
        "${WAYLAND_PROTOCOLS_DIR}/staging/*/${protocol}.xml"
        "${WAYLAND_PROTOCOLS_DIR}/unstable/*/${protocol}.xml"
-       "${WLR_PROTOCOLS_DIR}/${protocol}.xml")
+       "${WLR_PROTOCOLS_DIR}/${protocol}.xml"
+       "${PLASMA_WAYLAND_PROTOCOLS_DIR}/${protocol}.xml")
   if(NOT _found)
     message(FATAL_ERROR "Wayland protocol ${protocol}.xml not found in ${WAYLAND_PROTOCOLS_DIR} "
-                        "(wayland-protocols) or ${WLR_PROTOCOLS_DIR} (librust-wayland-protocols-dev)")
+                        "(wayland-protocols), ${WLR_PROTOCOLS_DIR} (librust-wayland-protocols-dev) or "
+                        "${PLASMA_WAYLAND_PROTOCOLS_DIR} (plasma-wayland-protocols)")
   endif()
   list(GET _found 0 _first)
   set(${out} "${_first}" PARENT_SCOPE)

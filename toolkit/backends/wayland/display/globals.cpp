@@ -21,6 +21,8 @@ constexpr uint32_t OUTPUT_VERSION = 4;      // output names
 constexpr uint32_t WM_BASE_VERSION = 2;
 constexpr uint32_t LAYER_SHELL_VERSION = 4;  // keyboard focus on demand
 constexpr uint32_t TOPLEVEL_MANAGER_VERSION = 3;
+constexpr uint32_t PLASMA_WINDOWS_VERSION = 16;  // windows by uuid, desktops by id
+constexpr uint32_t PLASMA_DESKTOPS_VERSION = 2;
 
 template <typename T>
 T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
@@ -150,6 +152,16 @@ void Globals::Announced(wl_registry* registry, uint32_t name, const char* interf
         registry, name, &zwlr_foreign_toplevel_manager_v1_interface, version,
         TOPLEVEL_MANAGER_VERSION);
     if (m_hooks.toplevelManagerBound) m_hooks.toplevelManagerBound(m_toplevels);
+  } else if (is == org_kde_plasma_window_management_interface.name && !m_plasmaWindows) {
+    m_plasmaWindows = bind<org_kde_plasma_window_management>(
+        registry, name, &org_kde_plasma_window_management_interface, version,
+        PLASMA_WINDOWS_VERSION);
+    if (m_hooks.plasmaWindowsBound) m_hooks.plasmaWindowsBound(m_plasmaWindows);
+  } else if (is == org_kde_plasma_virtual_desktop_management_interface.name && !m_plasmaDesktops) {
+    m_plasmaDesktops = bind<org_kde_plasma_virtual_desktop_management>(
+        registry, name, &org_kde_plasma_virtual_desktop_management_interface, version,
+        PLASMA_DESKTOPS_VERSION);
+    if (m_hooks.plasmaDesktopsBound) m_hooks.plasmaDesktopsBound(m_plasmaDesktops);
   } else if (is == wl_output_interface.name) {
     auto* output = bind<wl_output>(registry, name, &wl_output_interface, version, OUTPUT_VERSION);
     wl_output_add_listener(output, &output_listener, this);

@@ -1,5 +1,6 @@
 // Globals: the compositor's globals this backend binds (compositor, shared memory, seat, xdg and
-// layer shells, the foreign-toplevel manager) and its outputs, followed while the connection
+// layer shells, the foreign-toplevel manager, KWin's window management and virtual desktops) and
+// its outputs, followed while the connection
 // lasts.
 //
 // Threads: bound during the constructor's round trips; later announcements and the outputs'
@@ -18,6 +19,8 @@
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zwlr_foreign_toplevel_manager_v1;
+struct org_kde_plasma_window_management;
+struct org_kde_plasma_virtual_desktop_management;
 
 namespace os::wayland {
 
@@ -31,6 +34,9 @@ class Globals {
     // The foreign-toplevel manager was bound: its listener goes on now, before its first events.
     // The hook takes the proxy over and destroys it.
     std::function<void(zwlr_foreign_toplevel_manager_v1*)> toplevelManagerBound;
+    // KWin's window management and virtual desktops were bound, likewise taken over.
+    std::function<void(org_kde_plasma_window_management*)> plasmaWindowsBound;
+    std::function<void(org_kde_plasma_virtual_desktop_management*)> plasmaDesktopsBound;
     // The chosen output's logical size changed, or another output was chosen.
     std::function<void(IPoint size)> screenChanged;
   };
@@ -51,6 +57,8 @@ class Globals {
   zwlr_layer_shell_v1* LayerShell() const { return m_layerShell; }
   uint32_t LayerShellVersion() const { return m_layerShellVersion; }
   zwlr_foreign_toplevel_manager_v1* ToplevelManager() const { return m_toplevels; }
+  org_kde_plasma_window_management* PlasmaWindows() const { return m_plasmaWindows; }
+  org_kde_plasma_virtual_desktop_management* PlasmaDesktops() const { return m_plasmaDesktops; }
 
   // The dock's output (null when there is none yet) and its logical size ((0, 0) then).
   wl_output* ChosenOutput() const;
@@ -81,6 +89,8 @@ class Globals {
   zwlr_layer_shell_v1* m_layerShell = nullptr;
   uint32_t m_layerShellVersion = 0;
   zwlr_foreign_toplevel_manager_v1* m_toplevels = nullptr;
+  org_kde_plasma_window_management* m_plasmaWindows = nullptr;
+  org_kde_plasma_virtual_desktop_management* m_plasmaDesktops = nullptr;
   std::vector<wl_output*> m_outputs;
   std::vector<OutputInfo> m_infos;
   int m_chosen = -1;

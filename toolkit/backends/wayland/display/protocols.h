@@ -7,3 +7,5 @@
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+#include "plasma-virtual-desktop-client-protocol.h"
+#include "plasma-window-management-client-protocol.h"

@@ -11,6 +11,7 @@
 #include "backends/wayland/display/dock_role.h"
 #include "backends/wayland/display/event_reader.h"
 #include "backends/wayland/display/globals.h"
+#include "backends/wayland/display/plasma_window_manager.h"
 #include "backends/wayland/display/seat_input.h"
 #include "backends/wayland/display/sync_socket.h"
 #include "backends/wayland/display/toplevel_manager.h"
@@ -56,7 +57,13 @@ struct WaylandDisplay::Private {
   explicit Private(const char* name)
       : connection(name),
         seat(windows),
-        toplevels(std::make_unique<ToplevelManager>(connection, app_icon_finder())),
+        icons(app_icon_finder()),
+        toplevels(std::make_unique<ToplevelManager>(connection, icons)),
+        plasma(std::make_unique<PlasmaWindowManager>(
+            connection, icons,
+            [this](int current) {
+              windows.ForEach([current](NativeWindow& w) { PostDesktopActivated(w, current); });
+            })),
         globals(connection, env("OS_DISPLAY_OUTPUT"),
                 Globals::Hooks{[this](wl_seat* s, uint32_t) {
                                  seat.Attach(s);
@@ -65,18 +72,19 @@ struct WaylandDisplay::Private {
                                [this](zwlr_foreign_toplevel_manager_v1* manager) {
                                  toplevels->Attach(manager);
                                },
+                               [this](org_kde_plasma_window_management* manager) {
+                                 plasma->AttachWindows(manager);
+                               },
+                               [this](org_kde_plasma_virtual_desktop_management* manager) {
+                                 plasma->AttachDesktops(manager);
+                               },
                                [this](IPoint size) { ScreenChanged(size); }}),
         sync(std::make_unique<backends::SyncResponder>(
             [this](uint32_t cookie, uint32_t client, bool drained) {
               std::lock_guard<std::mutex> hold(connection.Lock());
               StartRoundTrip(cookie, client, true, drained);
             })) {
-    if (!globals.ToplevelManager()) {
-      std::fprintf(stderr,
-                   tr("%s: the compositor offers no foreign-toplevel manager "
-                      "(zwlr_foreign_toplevel_manager_v1): no windows to list\n"),
-                   program_invocation_short_name);
-    }
+    TellMissingRegistry();
     const std::string syncPath = env("OS_DISPLAY_SYNC_SOCKET");
     if (!syncPath.empty()) {
       syncSocket = std::make_unique<SyncSocket>(syncPath, [this](uint32_t cookie, uint32_t client) {
@@ -92,6 +100,7 @@ struct WaylandDisplay::Private {
     // An answer in progress may still start a round trip; none can after this.
     sync.reset();
     toplevels.reset();
+    plasma.reset();
     std::lock_guard<std::mutex> hold(connection.Lock());
     for (RoundTrip* trip : trips) {
       wl_callback_destroy(trip->callback);
@@ -103,19 +112,45 @@ struct WaylandDisplay::Private {
     connection.Flush();
   }
 
+  // One line when the compositor lists no windows to this program, saying why where it can.
+  void TellMissingRegistry() const {
+    if (globals.ToplevelManager() || globals.PlasmaWindows()) return;
+    if (globals.PlasmaDesktops()) {
+      // KWin: it grants its window management only to programs whose installed desktop entry
+      // asks for it.
+      std::fprintf(stderr,
+                   tr("%s: KWin does not grant org_kde_plasma_window_management to this program: "
+                      "no windows to list; install its desktop entry, whose "
+                      "X-KDE-Wayland-Interfaces names the interface and whose Exec= is this "
+                      "program's absolute path, then restart the session (see the manual page)\n"),
+                   program_invocation_short_name);
+      return;
+    }
+    std::fprintf(stderr,
+                 tr("%s: the compositor offers no foreign-toplevel manager "
+                    "(zwlr_foreign_toplevel_manager_v1): no windows to list\n"),
+                 program_invocation_short_name);
+  }
+
+  // A desktop's activation, posted to a window.
+  static void PostDesktopActivated(const NativeWindow& window, int desktop) {
+    Message activated(M_DESKTOP_ACTIVATED);
+    activated.AddInt32("desktop", desktop);
+    const bool shows = desktop < 32 && (window.Settings().desktopMask & (uint32_t(1) << desktop)) != 0;
+    activated.AddBool("active", shows);
+    ports::Send(window.Settings().eventPort, std::move(activated));
+  }
+
   // For a window laid out on the screen a new size is as good as a new desktop, as on X11: the
-  // one desktop is activated again, so that whatever a window does on a switch runs with the new
-  // size.
+  // current desktop is activated again, so that whatever a window does on a switch runs with the
+  // new size.
   void ScreenChanged(IPoint size) {
-    windows.ForEach([size](NativeWindow& window) {
+    windows.ForEach([size, desktop = plasma->CurrentDesktop()](NativeWindow& window) {
       window.ScreenChanged();
       Message changed(M_SCREEN_CHANGED);
       changed.AddIPoint("resolution", size);
       ports::Send(window.Settings().eventPort, std::move(changed));
-      Message activated(M_DESKTOP_ACTIVATED);
-      activated.AddInt32("desktop", 0);
-      activated.AddBool("active", (window.Settings().desktopMask & 1) != 0);
-      ports::Send(window.Settings().eventPort, std::move(activated));
+      PostDesktopActivated(window, desktop);
     });
   }
 
@@ -172,7 +207,9 @@ struct WaylandDisplay::Private {
   WlConnection connection;
   WindowTable windows;
   SeatInput seat;
+  IconFinder icons;
   std::unique_ptr<ToplevelManager> toplevels;
+  std::unique_ptr<PlasmaWindowManager> plasma;
   Globals globals;
   std::unique_ptr<backends::SyncResponder> sync;
   std::unique_ptr<SyncSocket> syncSocket;
@@ -193,16 +230,19 @@ IPoint WaylandDisplay::ScreenSize(int) {
 }
 
 int WaylandDisplay::CurrentDesktop() {
-  return 0;
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  return m->plasma->CurrentDesktop();
 }
 
 int WaylandDisplay::DesktopCount() {
-  return 1;
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  return m->plasma->DesktopCount();
 }
 
 void WaylandDisplay::MinimizeAll() {
   std::lock_guard<std::mutex> hold(m->connection.Lock());
   m->toplevels->MinimizeAll();
+  m->plasma->MinimizeAll();
 }
 
 DockClaim WaylandDisplay::ClaimDock(bool replace, std::function<void()> lost) {
@@ -223,7 +263,7 @@ DockClaim WaylandDisplay::ClaimDock(bool replace, std::function<void()> lost) {
 }
 
 bool WaylandDisplay::HasRegistrar() {
-  return m->globals.ToplevelManager() != nullptr;
+  return m->globals.ToplevelManager() != nullptr || m->globals.PlasmaWindows() != nullptr;
 }
 
 NativeWindowId WaylandDisplay::CreateWindow(const NativeWindowSettings& settings) {
@@ -256,7 +296,10 @@ void WaylandDisplay::SetVisible(NativeWindowId id, bool visible) {
   if (!window->Settings().Unmanaged()) m->TakeSyncRequests();
   // A program subscribes to the window registry while it builds its first window, so
   // registrations that reached no one are published again then.
-  if (!window->Settings().Unmanaged()) m->toplevels->Reannounce();
+  if (!window->Settings().Unmanaged()) {
+    m->toplevels->Reannounce();
+    m->plasma->Reannounce();
+  }
 }
 
 void WaylandDisplay::DestroyWindow(NativeWindowId id) {

@@ -1,0 +1,104 @@
+// A KWin window's events turned into registry notifications.
+#include "backends/wayland/registry/plasma_window.h"
+
+#include "backends/registry/window_text.h"
+
+namespace os::wayland {
+
+PlasmaWindow::PlasmaWindow(const String& id, std::shared_ptr<PortSink> requests, IconFinder icons,
+                           const VirtualDesktops& desktops)
+    : m_id(id),
+      m_icons(std::move(icons)),
+      m_desktops(desktops),
+      m_port(ports::Create(std::move(requests))) {}
+
+PlasmaWindow::~PlasmaWindow() {
+  ports::Delete(m_port);
+}
+
+void PlasmaWindow::Title(std::string_view bytes) {
+  if (m_unmapped) return;
+  m_title = registry::utf8_text(bytes);
+  Apply();
+}
+
+void PlasmaWindow::AppId(std::string_view bytes) {
+  if (m_unmapped) return;
+  std::string appId = registry::utf8_text(bytes);
+  if (appId == m_appId) return;
+  m_appId = std::move(appId);
+  // Looked up once per app_id, not with every change of the window.
+  m_icon = !m_appId.empty() && m_icons ? m_icons(m_appId) : nullptr;
+  Apply();
+}
+
+void PlasmaWindow::State(uint32_t flags) {
+  if (m_unmapped) return;
+  m_flags = flags;
+  Apply();
+}
+
+void PlasmaWindow::EnteredDesktop(std::string_view id) {
+  if (m_unmapped) return;
+  m_desktopIds.emplace(id);
+  Apply();
+}
+
+void PlasmaWindow::LeftDesktop(std::string_view id) {
+  if (m_unmapped) return;
+  if (const auto it = m_desktopIds.find(id); it != m_desktopIds.end()) m_desktopIds.erase(it);
+  Apply();
+}
+
+void PlasmaWindow::InitialState() {
+  if (m_unmapped || m_complete) return;
+  m_complete = true;
+  Apply();
+}
+
+void PlasmaWindow::DesktopsChanged() {
+  Apply();
+}
+
+int64_t PlasmaWindow::DesktopMask() const {
+  return m_desktops.MaskOf(m_desktopIds, (m_flags & PLASMA_STATE_ON_ALL_DESKTOPS) != 0);
+}
+
+registry::WindowView PlasmaWindow::View() const {
+  registry::WindowView view;
+  view.title = m_title;
+  view.application = m_appId;
+  view.desktopMask = DesktopMask();
+  view.minimized = (m_flags & PLASMA_STATE_MINIMIZED) != 0;
+  view.active = (m_flags & PLASMA_STATE_ACTIVE) != 0;
+  view.urgent = (m_flags & PLASMA_STATE_DEMANDS_ATTENTION) != 0;
+  view.icon = m_icon;
+  return view;
+}
+
+void PlasmaWindow::Apply() {
+  if (!m_complete || m_unmapped) return;
+  if (m_flags & PLASMA_STATE_SKIP_TASKBAR) {
+    if (m_window) m_window->Unregister();
+    m_window.reset();
+  } else if (m_window) {
+    m_window->Show(View());
+  } else {
+    m_window = std::make_unique<registry::ListedWindow>(m_id, m_port, View());
+  }
+}
+
+void PlasmaWindow::Unmapped() {
+  if (m_unmapped) return;
+  m_unmapped = true;
+  if (m_window) m_window->Unregister();
+  m_window.reset();
+  // Requests to a window that is gone go nowhere.
+  ports::Delete(m_port);
+}
+
+void PlasmaWindow::Reannounce() {
+  if (m_window) m_window->Reannounce();
+}
+
+}  // namespace os::wayland

@@ -1,0 +1,91 @@
+// PlasmaWindow: another client's window as KWin's org_kde_plasma_window describes it, turned into
+// the window registry's "os/Window/" notifications (registry/listed_window.h).
+//
+// The compositor sends a window's title, app_id, state flags and virtual desktops, then
+// initial_state once they are complete; the first registration waits for it, so a receiver never
+// sees a half-filled window. After that every event applies at once (the protocol has no batch
+// marker for later changes). A window with the skip-taskbar flag is not listed: it is unregistered
+// when it takes the flag and registered again when it drops it. "unmapped" ends the window.
+//
+// Fields: "title" and "application" (the app_id) as valid single-line UTF-8
+// (registry/window_text.h), "desktop_mask" from the window's virtual desktops
+// (virtual_desktops.h), "minimized", "active" and "urgent" (demands attention) from the flags,
+// the icon that `icons` finds for the app_id.
+//
+// Threads: not thread-safe; the backend calls every method from its one reader thread. The
+// port's sink runs on the thread of whoever sends to it and must not depend on the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "backends/registry/listed_window.h"
+#include "backends/wayland/registry/foreign_toplevel.h"
+#include "backends/wayland/registry/virtual_desktops.h"
+#include "core/ports.h"
+
+namespace os::wayland {
+
+// org_kde_plasma_window_management's state flags that the registry looks at.
+inline constexpr uint32_t PLASMA_STATE_ACTIVE = 1u << 0;
+inline constexpr uint32_t PLASMA_STATE_MINIMIZED = 1u << 1;
+inline constexpr uint32_t PLASMA_STATE_ON_ALL_DESKTOPS = 1u << 6;
+inline constexpr uint32_t PLASMA_STATE_DEMANDS_ATTENTION = 1u << 7;
+inline constexpr uint32_t PLASMA_STATE_CLOSEABLE = 1u << 8;
+inline constexpr uint32_t PLASMA_STATE_MINIMIZABLE = 1u << 9;
+inline constexpr uint32_t PLASMA_STATE_SKIP_TASKBAR = 1u << 12;
+
+class PlasmaWindow {
+ public:
+  // Opens the window's port, whose messages go to `requests`. Publishes nothing yet. `desktops`
+  // outlives the window.
+  PlasmaWindow(const String& id, std::shared_ptr<PortSink> requests, IconFinder icons,
+               const VirtualDesktops& desktops);
+  // Closes the port and withdraws the icon; publishes nothing.
+  ~PlasmaWindow();
+  PlasmaWindow(const PlasmaWindow&) = delete;
+  PlasmaWindow& operator=(const PlasmaWindow&) = delete;
+
+  // The window's events.
+  void Title(std::string_view bytes);
+  void AppId(std::string_view bytes);
+  void State(uint32_t flags);
+  void EnteredDesktop(std::string_view id);
+  void LeftDesktop(std::string_view id);
+  void InitialState();
+  void Unmapped();
+  // The desktops were renumbered or one became current: the mask is made again.
+  void DesktopsChanged();
+
+  // Publishes the registration again if it reached no monitor before.
+  void Reannounce();
+
+  // True while the registry lists the window.
+  bool Listed() const { return m_window != nullptr; }
+  uint32_t Flags() const { return m_flags; }
+  int64_t DesktopMask() const;
+  int Port() const { return m_port; }
+
+ private:
+  registry::WindowView View() const;
+  // Publishes what the window shows now, once its initial state came.
+  void Apply();
+
+  const String m_id;
+  const IconFinder m_icons;
+  const VirtualDesktops& m_desktops;
+  const int m_port;
+  std::string m_title, m_appId;
+  std::shared_ptr<const IconPixels> m_icon;
+  uint32_t m_flags = 0;
+  std::set<std::string, std::less<>> m_desktopIds;
+  bool m_complete = false;
+  bool m_unmapped = false;
+  std::unique_ptr<registry::ListedWindow> m_window;
+};
+
+}  // namespace os::wayland
