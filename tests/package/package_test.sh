@@ -73,6 +73,11 @@ check_install() {
     fail "desktop-file-validate rejects the desktop entry"
   grep -qx 'GenericName\[de\]=Taskleiste' "$dest/share/applications/tarvo.desktop" ||
     fail "the desktop entry has no German name"
+  # KWin grants its window management to the program that an entry asking for it names.
+  grep -qx 'Exec=/usr/bin/tarvo' "$dest/share/applications/tarvo.desktop" ||
+    fail "the desktop entry's Exec= is not the installed program's absolute path"
+  grep -qx 'X-KDE-Wayland-Interfaces=org_kde_plasma_window_management' \
+    "$dest/share/applications/tarvo.desktop" || fail "the desktop entry asks KWin for nothing"
   # The installed program finds the installed catalogues, Tarvo's and the toolkit's.
   local german
   german=$(env -u LANGUAGE -u LC_ALL -u DISPLAY -u WAYLAND_DISPLAY LANG=de_DE.UTF-8 \
