@@ -6,6 +6,7 @@
 
 #include "gui/finite.h"
 #include "gui/window_private.h"
+#include "render/text_layout_cache.h"
 
 namespace os {
 View::View(const Rect& frame, const String& name, uint32_t resizeMask, uint32_t flags)

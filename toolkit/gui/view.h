@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/color.h"
@@ -18,6 +19,7 @@ namespace os {
 
 class Bitmap;
 class Painter;
+class TextLayoutCache;
 class Window;
 
 // Resize masks: which parent edges a view's edges follow when the parent changes size. Per axis:
@@ -193,6 +195,9 @@ class View : public Handler {
   String m_tooltip;
   Point m_penPosition;
   Painter* m_painter = nullptr;  // set while Paint runs: clipped to the update area
+  // The layouts of the texts the view drew last, made on its first DrawText: a repaint of the same
+  // text in the same room lays nothing out again.
+  std::unique_ptr<TextLayoutCache> m_textLayouts;
 };
 
 }  // namespace os

@@ -6,6 +6,7 @@
 #include "gui/window_private.h"
 #include "images/bitmap.h"
 #include "render/painter.h"
+#include "render/text_layout_cache.h"
 
 namespace os {
 
@@ -59,7 +60,8 @@ void View::DrawFrame(const Rect& rect, uint32_t style) {
 
 void View::DrawText(const Rect& rect, const String& text, uint32_t flags) {
   WithPainter(rect, [&](Painter& p, const Point& off) {
-    p.DrawText(rect + off, text, flags, m_fgColor, m_font);
+    if (!m_textLayouts) m_textLayouts = std::make_unique<TextLayoutCache>();
+    p.DrawText(rect + off, text, flags, m_fgColor, m_font, m_textLayouts.get());
   });
 }
 

@@ -23,6 +23,8 @@
 
 namespace os {
 
+class TextLayoutCache;
+
 class Surface;
 
 // Drawing modes.
@@ -84,9 +86,10 @@ class Painter {
   // Draws UTF-8 text with Pango in `font` (a Pango font description such as "Sans 9"), clipped to
   // `rect`, ending in an ellipsis where it does not fit unless DTF_NO_ELLIPSIS. Glyphs are always
   // blended over what is there. The text is one line (line breaks and tabs show as spaces); invalid
-  // UTF-8 is shown as replacement characters and NUL bytes are dropped.
+  // UTF-8 is shown as replacement characters and NUL bytes are dropped. The layout is taken from
+  // `layouts` (and kept there) when it is given, laid out for this call alone otherwise.
   void DrawText(const Rect& rect, const String& text, uint32_t flags, Color32_s color,
-                const String& font);
+                const String& font, TextLayoutCache* layouts = nullptr);
   // Size in logical pixels that DrawText would need for one line of `text` on a surface of
   // `scale` (rounded up to whole logical pixels).
   static IPoint TextExtent(const String& text, const String& font,

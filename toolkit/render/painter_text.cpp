@@ -8,6 +8,7 @@
 #include "render/pixel_ops.h"
 #include "render/surface.h"
 #include "render/text_layout.h"
+#include "render/text_layout_cache.h"
 
 namespace os {
 
@@ -33,15 +34,15 @@ IPoint Painter::TextExtent(const String& text, const String& font, const DeviceS
 }
 
 void Painter::DrawText(const Rect& rect, const String& text, uint32_t flags, Color32_s color,
-                       const String& font) {
+                       const String& font, TextLayoutCache* layouts) {
   const PixelRect box = ToDevice(ToPixelRect(rect), m_scale);
   if (text.empty() || (box & m_clip).IsEmpty()) return;
-  TextLayout layout(text, font, m_scale);
   const int64_t boxWidth = int64_t{box.right} - box.left + 1;
   const int64_t boxHeight = int64_t{box.bottom} - box.top + 1;
-  if (!(flags & DTF_NO_ELLIPSIS) && layout.Size().x > boxWidth) {
-    layout.Ellipsize(static_cast<int>(std::min<int64_t>(boxWidth, kCoordinateLimit)));
-  }
+  const bool ellipsize = !(flags & DTF_NO_ELLIPSIS);
+  TextLayoutCache ownLayouts;
+  const TextLayout& layout =
+      (layouts != nullptr ? *layouts : ownLayouts).Get(text, font, m_scale, boxWidth, ellipsize);
   const IPoint size = layout.Size();
   const int x = static_cast<int>(
       box.left + Align(boxWidth, size.x, flags & DTF_CENTER, flags & DTF_ALIGN_RIGHT));

@@ -1,0 +1,30 @@
+// TextLayoutCache: the last few text layouts one view drew.
+#include "render/text_layout_cache.h"
+
+#include <algorithm>
+
+#include "render/pixel_rect.h"
+
+namespace os {
+
+const TextLayout& TextLayoutCache::Get(const String& text, const String& font,
+                                       const DeviceScale& scale, int64_t width, bool ellipsize) {
+  const std::thread::id thread = std::this_thread::get_id();
+  auto hit = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+    return entry.width == width && entry.ellipsize == ellipsize && entry.thread == thread &&
+           entry.scale == scale && entry.text == text && entry.font == font;
+  });
+  if (hit != m_entries.end()) {
+    std::rotate(hit, hit + 1, m_entries.end());
+    return *m_entries.back().layout;
+  }
+  auto layout = std::make_unique<TextLayout>(text, font, scale);
+  if (ellipsize && layout->Size().x > width) {
+    layout->Ellipsize(static_cast<int>(std::min<int64_t>(width, kCoordinateLimit)));
+  }
+  if (m_entries.size() == kEntries) m_entries.erase(m_entries.begin());
+  m_entries.push_back(Entry{text, font, scale, width, ellipsize, thread, std::move(layout)});
+  return *m_entries.back().layout;
+}
+
+}  // namespace os
