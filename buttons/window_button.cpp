@@ -28,6 +28,7 @@ const os::BitmapImage* WindowButton::GetMinimizedImage() const {
 }
 
 void WindowButton::SetImage(std::unique_ptr<os::BitmapImage> pcImage) {
+  ++m->nImageSerial;
   if (pcImage == nullptr) {
     m->pcImage.reset();
     m->pcMinimizedImage.reset();
@@ -100,14 +101,7 @@ std::unique_ptr<WindowButton> WindowButton::Duplicate() {
   auto pcDuplicate =
       std::make_unique<WindowButton>(GetFrame(), GetName(), GetLabel(), pcClickCopy.release(),
                                      WINDOW_BUTTON_RESIZE_MASK, WINDOW_BUTTON_FLAGS);
-  if (m->pcImage != nullptr) {
-    if (const os::Bitmap* pcBitmap = m->pcImage->LockBitmap()) {
-      // The duplicate's minimized image is a plain copy of the master's, which was filtered from
-      // the same pixels once: a rebuild filters nothing again.
-      pcDuplicate->m->pcImage = CopyIcon(pcBitmap, os::CS_RGBA32);
-      pcDuplicate->m->pcMinimizedImage = CopyIcon(m->pcMinimizedImage->LockBitmap(), os::CS_RGB32);
-    }
-  }
+  pcDuplicate->m->_CopyImagesFrom(*m);
   pcDuplicate->SetMsgPort(m->nMsgPort);
   pcDuplicate->SetID(m->cID);
   pcDuplicate->SetTitle(m->cTitle);
@@ -117,4 +111,34 @@ std::unique_ptr<WindowButton> WindowButton::Duplicate() {
   pcDuplicate->SetDesktopMask(m->nDesktopMask);
   pcDuplicate->SetTarget(GetMessenger());
   return pcDuplicate;
+}
+
+void WindowButton::UpdateFrom(const WindowButton& cMaster) {
+  const _Private& cFrom = *cMaster.m;
+  const bool bNewImages = m->nImageSerial != cFrom.nImageSerial;
+  const bool bNewLook = bNewImages || m->bMinimized != cFrom.bMinimized ||
+                        m->bActive != cFrom.bActive || m->bUrgent != cFrom.bUrgent;
+  if (bNewImages) m->_CopyImagesFrom(cFrom);
+  m->nMsgPort = cFrom.nMsgPort;
+  m->cID = cFrom.cID;
+  m->bMinimized = cFrom.bMinimized;
+  m->bActive = cFrom.bActive;
+  m->bUrgent = cFrom.bUrgent;
+  m->nDesktopMask = cFrom.nDesktopMask;
+  // Repaints when the label changes.
+  SetTitle(cFrom.cTitle);
+  if (bNewLook) Invalidate();
+}
+
+void WindowButton::_Private::_CopyImagesFrom(const _Private& cFrom) {
+  nImageSerial = cFrom.nImageSerial;
+  pcImage.reset();
+  pcMinimizedImage.reset();
+  if (cFrom.pcImage == nullptr) return;
+  if (const os::Bitmap* pcBitmap = cFrom.pcImage->LockBitmap()) {
+    // The minimized image is a plain copy of the master's, which was filtered from the same pixels
+    // once: a duplicate filters nothing again.
+    pcImage = CopyIcon(pcBitmap, os::CS_RGBA32);
+    pcMinimizedImage = CopyIcon(cFrom.pcMinimizedImage->LockBitmap(), os::CS_RGB32);
+  }
 }

@@ -101,6 +101,11 @@ class WindowButton : public os::Button {
   // minimized, active and urgent flags and mask. The menu is not copied. The caller owns the
   // result.
   std::unique_ptr<WindowButton> Duplicate();
+  // Brings a duplicate up to date with its master, `cMaster`: afterwards it is what
+  // cMaster.Duplicate() would give, but for its own frame, click message and menu, which stay. The
+  // icons are copied again only when the master got a new one since, and the button is repainted
+  // only when its look changed.
+  void UpdateFrom(const WindowButton& cMaster);
 
  private:
   class _Private;

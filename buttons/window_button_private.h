@@ -13,6 +13,9 @@
 
 class WindowButton::_Private {
  public:
+  // Takes copies of `cFrom`'s images, and the count that says which they are.
+  void _CopyImagesFrom(const _Private& cFrom);
+
   // The colour of the button's face for the window's state (window_button_paint.cpp).
   os::Color32_s _FaceColour() const;
 
@@ -21,6 +24,9 @@ class WindowButton::_Private {
   // Both images are set or both are null; they change only together, in SetImage.
   std::unique_ptr<os::BitmapImage> pcImage;
   std::unique_ptr<os::BitmapImage> pcMinimizedImage;
+  // Which of its master's icons a duplicate holds: a master counts its SetImage calls, and a
+  // duplicate takes the count with the copies.
+  uint64_t nImageSerial = 0;
   os::String cID;
   os::String cTitle;  // kept equal to the button's label by SetTitle
   bool bMinimized = false;

@@ -1,5 +1,5 @@
 // The messages that Tarvo's window list view gets from its own buttons and from itself, and the
-// pace of its rebuilds. The requests sent on to other applications' windows are the toolkit's
+// pace of its row's updates. The requests sent on to other applications' windows are the toolkit's
 // (platform/window_requests.h).
 #pragma once
 
@@ -8,10 +8,10 @@
 // Code of the click message that every window button carries. The window list view turns it into
 // a raise request.
 inline constexpr int MSG_ACTIVATE_WINDOW = 0;
-// The window list view's own note to itself that a deferred rebuild of its row is due.
-inline constexpr int MSG_REBUILD_ROW = 1;
+// The window list view's own note to itself that a deferred update of its row is due.
+inline constexpr int MSG_UPDATE_ROW = 1;
 // The longest a row waits behind further notifications, and the shortest time between two
-// rebuilds while notifications keep coming: one frame of a 60 Hz screen, in microseconds.
+// updates while notifications keep coming: one frame of a 60 Hz screen, in microseconds.
 inline constexpr int64_t ROW_FRAME_US = 16000;
 // The window list view's frame timer.
 inline constexpr int ROW_FRAME_TIMER = 1;

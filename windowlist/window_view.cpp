@@ -1,14 +1,11 @@
-// WindowView: construction, the row rebuild with its spacers, and activation on a click.
+// WindowView: construction, desktop switches and activation on a click.
 #include "windowlist/window_view.h"
 
 #include "core/message.h"
 #include "gui/layout_linear.h"
-#include "gui/layout_spacer.h"
 #include "gui/layout_view.h"
-#include "gui/menu.h"
 #include "gui/size_limits.h"
 #include "platform/window_requests.h"
-#include "windowlist/active_desktop.h"
 #include "windowlist/registry_messages.h"
 #include "windowlist/window_messages.h"
 #include "windowlist/window_view_private.h"
@@ -21,7 +18,7 @@ constexpr uint32_t VIEW_RESIZE_MASK = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP;
 constexpr uint32_t ROW_RESIZE_MASK = os::CF_FOLLOW_ALL;
 constexpr uint32_t VIEW_FLAGS = os::VF_TRANSPARENT | os::VF_FOCUS_ON_CLICK;
 
-// Every row starts from a fresh, empty root node with a border of one pixel all round.
+// The row's root node: empty at first, with a border of one pixel all round.
 os::HLayoutNode* NewRootNode() {
   auto* pcNode = new os::HLayoutNode("pcRootNode", 1.0f, nullptr, nullptr);
   pcNode->SetBorders(os::Rect(1.0f, 1.0f, 1.0f, 1.0f));
@@ -45,8 +42,8 @@ WindowView::~WindowView() = default;
 void WindowView::HandleMessage(os::Message* pcMessage) {
   if (pcMessage->GetCode() == MSG_ACTIVATE_WINDOW) {
     m->_ActivateWindow(pcMessage);
-  } else if (pcMessage->GetCode() == MSG_REBUILD_ROW) {
-    m->_RebuildWhenDue();
+  } else if (pcMessage->GetCode() == MSG_UPDATE_ROW) {
+    m->_UpdateWhenDue();
   } else {
     os::View::HandleMessage(pcMessage);
   }
@@ -57,47 +54,14 @@ os::Point WindowView::GetPreferredSize(bool /*bLargest*/) const {
 }
 
 void WindowView::TimerTick(int /*nID*/) {
-  // The frame is over: the rebuild queues up behind what has arrived meanwhile.
+  // The frame is over: the update queues up behind what has arrived meanwhile.
   m->bArranged = false;
   m->_RowChanged();
 }
 
 void WindowView::UpdateWindowView() {
-  m->_Rebuild();
-}
-
-void WindowView::_Private::_CreateNewWindowView() {
-  const int nDesktop = active_desktop_number();
-  const uint32_t nMask = uint32_t(1) << (nDesktop & 31);
-
-  _DropClosedMenus();
-  for (Shown& cShown : cRow) {
-    if (cShown.pcDuplicate == nullptr) continue;  // its window went, and its menu with it
-    const os::Menu* pcMenu = cShown.pcDuplicate->GetMenu();
-    if (pcMenu != nullptr && pcMenu->IsOpen()) _KeepMenuOf(cShown);
-  }
-  cRow.clear();
-  cRowIndex.clear();
-  // Installing the new root releases the previous one with its spacers and duplicates, so nothing
-  // of the previous row is shown, clicked or kept.
-  pcRootNode = NewRootNode();
-  pcRootView->SetRoot(pcRootNode);
-  for (const std::unique_ptr<WindowButton>& pcMaster : cButtons) {
-    if (!pcMaster->GetVisible(nMask)) continue;
-    _AddDistance();
-    std::unique_ptr<WindowButton> pcDuplicate = pcMaster->Duplicate();
-    if (os::LayoutNode* pcNode = pcRootNode->AddChild(pcDuplicate.get(), 1.0f)) {
-      cRowIndex[pcMaster.get()] = cRow.size();
-      cRow.push_back(Shown{pcMaster.get(), pcDuplicate.release(), pcNode});
-    }
-  }
-  pcRootView->InvalidateLayout();
-}
-
-void WindowView::_Private::_AddDistance() {
-  auto pcSpacer = std::make_unique<os::HLayoutSpacer>("space", 0.0f, 100000.0f, nullptr, 1.0f);
-  pcSpacer->LimitMaxSize(os::Point(10.0f, 1.0f));
-  if (pcRootNode->AddChild(pcSpacer.get()) != nullptr) pcSpacer.release();
+  m->_MembershipChanged();
+  m->_UpdateNow();
 }
 
 void WindowView::_Private::_ActivateWindow(os::Message* pcMessage) {

@@ -1,5 +1,5 @@
-// WindowView::_Private: the window list, the current row and the rebuilds waiting to run, shared
-// by the view's source files.
+// WindowView::_Private: the window list, the row that shows it and the changes the row has yet to
+// follow, shared by the view's source files.
 #pragma once
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "buttons/window_button.h"
@@ -27,20 +28,29 @@ class WindowView::_Private {
 
   explicit _Private(WindowView* pcView) : pcView(pcView) {}
 
-  // Replaces the row by spacers and duplicates of the masters on the active desktop. A duplicate
-  // whose menu is open is kept out of the old row first (see cMenuKeepers).
-  void _CreateNewWindowView();
-  // Adds a spacer of 0 to 10 pixels to the current root node.
-  void _AddDistance();
+  // Brings the row up to date with the list and the active desktop (window_view_row.cpp): the
+  // buttons of windows that left the row or the desktop go, those of windows new to it come in at
+  // their place in list order, each after its spacer, and the row is laid out again; the buttons
+  // of windows that changed take their new look. Buttons that stay are kept, with their menus.
+  void _UpdateRow();
   // Sends WINDOW_REQUEST_RAISE to the port of a click message.
   void _ActivateWindow(os::Message* pcMessage);
 
-  // The list changed: the row is out of date and a rebuild is arranged (window_view_rebuild.cpp).
+  // What the row has to follow (window_view_row.cpp). A master's look changed (title, icon, state):
+  // its button is brought up to date. A master came, went or changed desktops, or the desktop
+  // changed: the row's set of buttons is worked out again.
+  void _LookChanged(const WindowButton* pcMaster);
+  void _MembershipChanged();
+  // The master is about to be deleted: its button leaves the row at the next update, and nothing
+  // here names the master any more.
+  void _Forget(const WindowButton* pcMaster);
+
+  // When the row follows (window_view_pace.cpp). The row is out of date: an update is arranged.
   void _RowChanged();
-  // A rebuild that was arranged has come up: runs it now, or arranges it again for later.
-  void _RebuildWhenDue();
-  // Rebuilds now and presents the new row at once.
-  void _Rebuild();
+  // An update that was arranged has come up: runs it now, or arranges it again for later.
+  void _UpdateWhenDue();
+  // Updates the row now and presents it at once.
+  void _UpdateNow();
 
   // Masters: appends one under an id, finds the first with an id, removes the first with an id
   // (false when there is none). The index keeps each lookup and removal independent of the list's
@@ -49,50 +59,43 @@ class WindowView::_Private {
   WindowButton* _FindFirst(const os::String& cID) const;
   bool _RemoveFirst(const os::String& cID);
 
-  // The window of `pcMaster` goes: the menus opened for it close now.
-  void _CloseMenusOf(const WindowButton* pcMaster);
-
   WindowView* const pcView;
   // The masters, in order of registration; ids need not be unique, lookups take the first match.
   MasterList cButtons;
   // For each id, its masters in list order.
   std::unordered_map<std::string, std::deque<MasterList::iterator>> cByID;
+  // The one master that has the focus, if any: a window that gets it takes it from this one.
+  WindowButton* pcActive = nullptr;
   // The inner layout view that shows the row; a child view of the window list view.
   os::LayoutView* pcRootView = nullptr;
-  // The root node of the current row; it belongs to pcRootView, which releases it, with its
-  // spacers and duplicates, when the next rebuild installs a new one.
+  // The root node of the row, kept for the view's life: its children are a spacer and a button
+  // node for each button, in list order.
   os::HLayoutNode* pcRootNode = nullptr;
 
-  // The buttons of the current row with the masters they were made from (only compared, never
-  // followed: a master may be gone) and their layout nodes.
+  // A button of the row: the duplicate of its master, and its spacer's and its own layout nodes.
   struct Shown {
-    const WindowButton* pcMaster;
     WindowButton* pcDuplicate;
+    os::LayoutNode* pcSpacer;
     os::LayoutNode* pcNode;
   };
-  std::vector<Shown> cRow;
-  // Where each master's duplicate lies in cRow, so that a window leaving finds its button without
-  // a walk over the row: n windows leaving cost O(n) in all.
-  std::unordered_map<const WindowButton*, size_t> cRowIndex;
-  // Duplicates of earlier rows whose menu was open when their row went. They stay, hidden, child
-  // views of the window list view, so that the menu stays open and its choice still reaches its
-  // window through the duplicate; they go at the first rebuild after the menu has closed, or with
-  // their window. At most one menu is open at a time, so this holds one or two.
-  struct MenuKeeper {
-    const WindowButton* pcMaster;
-    WindowButton* pcDuplicate;
-  };
-  std::vector<MenuKeeper> cMenuKeepers;
+  // The row's buttons by master. A master leaves this map before it is deleted, so that a new one
+  // made at the same address is never taken for it; its button stays in the tree until the update.
+  std::unordered_map<const WindowButton*, Shown> cRow;
 
-  // Deferred rebuilds (window_view_rebuild.cpp).
+  // What the row has not followed yet: masters whose look changed (they leave the set before they
+  // are deleted), and whether the row's set of buttons is to be worked out again.
+  std::unordered_set<const WindowButton*> cChangedLooks;
+  bool bMembershipChanged = false;
+
+  // When the row follows (window_view_pace.cpp).
   bool bStale = false;     // the row does not show the list as it is
-  bool bArranged = false;  // a MSG_REBUILD_ROW or the frame timer is on its way
+  bool bArranged = false;  // a MSG_UPDATE_ROW or the frame timer is on its way
   Clock::time_point cStaleSince;
-  Clock::time_point cLastRebuild;
+  Clock::time_point cLastUpdate;
 
  private:
-  // Takes a duplicate of the current row out of it and keeps it hidden with its open menu.
-  void _KeepMenuOf(Shown& cShown);
-  // Deletes the kept duplicates whose menu has closed.
-  void _DropClosedMenus();
+  // The spacer and the button of a master new to the row, not yet in the tree.
+  static Shown _NewShown(WindowButton& cMaster);
+  // Works out the row's set of buttons and installs it in the root node.
+  void _UpdateMembership();
 };

@@ -82,6 +82,7 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   pcMaster->SetTitle(cTitle);
   pcMaster->SetID(cID);
   if (pcMessage->FindInt64(os::WINDOW_FIELD_DESKTOP_MASK, &nValue, 0) == os::OK) {
+    if (pcMaster->GetDesktopMask() != Low32(nValue)) m->_MembershipChanged();
     pcMaster->SetDesktopMask(Low32(nValue));
   }
   bool bMinimized = false;
@@ -89,12 +90,20 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
     pcMaster->SetMinimized(bMinimized);
   pcMaster->SetUrgent(StateFlag(*pcMessage, os::WINDOW_FIELD_URGENT));
   const bool bActive = StateFlag(*pcMessage, os::WINDOW_FIELD_ACTIVE);
-  if (bActive) {
+  if (bActive && m->pcActive != pcMaster && m->pcActive != nullptr) {
     // Only one window has the focus. The registry tells the one that lost it too, but that news
     // may come later (or, from a faulty registry, never); the row never shows two.
-    for (const std::unique_ptr<WindowButton>& pcOther : m->cButtons) pcOther->SetActive(false);
+    m->pcActive->SetActive(false);
+    m->_LookChanged(m->pcActive);
   }
   pcMaster->SetActive(bActive);
+  if (bActive) {
+    m->pcActive = pcMaster;
+  } else if (m->pcActive == pcMaster) {
+    m->pcActive = nullptr;
+  }
+  if (eKind == NotificationKind::Registration) m->_MembershipChanged();
+  m->_LookChanged(pcMaster);
   m->_RowChanged();
 }
 
@@ -119,7 +128,7 @@ bool WindowView::_Private::_RemoveFirst(const os::String& cID) {
   const MasterList::iterator iMaster = iEntry->second.front();
   iEntry->second.pop_front();
   if (iEntry->second.empty()) cByID.erase(iEntry);
-  _CloseMenusOf(iMaster->get());
+  _Forget(iMaster->get());
   cButtons.erase(iMaster);
   return true;
 }

@@ -1,6 +1,7 @@
 // The window list in a running strip on the headless display, with 10 to 10 000 listed windows:
-// a burst of notifications (one update of every window) handled with its one rebuild, layout and
-// paint; a desktop switch's rebuild; all windows arriving at once, and all leaving at once.
+// one window's new title, handled, painted and presented; a burst of notifications (one update of
+// every window) with its layout and paint; a desktop switch; all windows arriving at once, and all
+// leaving at once.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -60,6 +61,12 @@ class ListedWindows {
     }
     m_cDriver.Sync();
   }
+  // One window in the middle of the row gets a new title.
+  void RetitleOne(const char* pzTitle) {
+    const std::string& cID = m_cIDs[m_cIDs.size() / 2];
+    m_cDriver.PublishRaw(Note().Id(cID.c_str()).Title(pzTitle).Mask(0b11).IconChanged(false));
+    m_cDriver.Sync();
+  }
   void SwitchTo(int nDesktop) {
     m_cDriver.SwitchDesktop(nDesktop);
     m_cDriver.Sync();
@@ -71,6 +78,16 @@ class ListedWindows {
   std::unique_ptr<StripWindow> m_pcStrip;
   std::vector<std::string> m_cIDs;
 };
+
+void BM_TitleChange(benchmark::State& cState) {
+  ListedWindows cList(int(cState.range(0)));
+  bool bOdd = false;
+  for (auto _ : cState) {
+    bOdd = !bOdd;
+    cList.RetitleOne(bOdd ? "odd title" : "even title");
+  }
+  cState.SetItemsProcessed(cState.iterations());
+}
 
 void BM_BurstOfUpdates(benchmark::State& cState) {
   ListedWindows cList(int(cState.range(0)));
@@ -113,30 +130,20 @@ void BM_Teardown(benchmark::State& cState) {
   Turnover(cState, true);
 }
 
-BENCHMARK(BM_BurstOfUpdates)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_DesktopSwitch)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_Arrival)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_Teardown)
-    ->RangeMultiplier(10)
-    ->Range(10, 10000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+// Every benchmark runs on rows of 10, 100, 1000 and 10 000 windows, timed by the process's CPU.
+#define ROW_BENCHMARK(fn, unit) \
+  BENCHMARK(fn)                 \
+      ->RangeMultiplier(10)     \
+      ->Range(10, 10000)        \
+      ->Unit(unit)              \
+      ->UseRealTime()           \
+      ->MeasureProcessCPUTime()
+
+ROW_BENCHMARK(BM_TitleChange, benchmark::kMicrosecond);
+ROW_BENCHMARK(BM_BurstOfUpdates, benchmark::kMillisecond);
+ROW_BENCHMARK(BM_DesktopSwitch, benchmark::kMillisecond);
+ROW_BENCHMARK(BM_Arrival, benchmark::kMillisecond);
+ROW_BENCHMARK(BM_Teardown, benchmark::kMillisecond);
 
 }  // namespace
 

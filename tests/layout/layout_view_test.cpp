@@ -1,4 +1,5 @@
-// The layout view: installing and replacing trees, adopting their views, following its own size.
+// The layout view: installing and replacing trees, adopting their views, following its own size,
+// and replacing a node's children in one go.
 #include "gui/layout_view.h"
 
 #include <gtest/gtest.h>
@@ -161,14 +162,20 @@ TEST(LayoutViewTest, LaysOutAgainWhenItsSizeChanges) {
   }
 }
 
+// An installed row holding one button, which counts its destruction.
+struct OneButtonRow {
+  int destroyed = 0;
+  LayoutView view{Rect(0, 0, 99, 9), "pcRootView", new os::HLayoutNode("pcRootNode")};
+  LayoutNode* root = view.GetRoot();
+  SizedView* button = NewButton(&destroyed);
+  LayoutNode* node = root->AddChild(button);
+};
+
 // What would give a node or a view two owners, or a tree a cycle, is refused and changes
 // nothing; a root deleted behind the view's back leaves the view without a tree.
 TEST(LayoutViewTest, RefusesWhatWouldBreakTheTree) {
-  int destroyed = 0;
-  LayoutView view(Rect(0, 0, 99, 9), "pcRootView", new os::HLayoutNode("pcRootNode"));
-  LayoutNode* root = view.GetRoot();
-  auto* button = NewButton(&destroyed);
-  LayoutNode* node = root->AddChild(button);
+  OneButtonRow row;
+  auto& [destroyed, view, root, button, node] = row;
   ASSERT_NE(node, nullptr);
 
   EXPECT_EQ(root->AddChild(button), nullptr) << "the same view twice";
@@ -202,6 +209,65 @@ TEST(LayoutViewTest, RefusesWhatWouldBreakTheTree) {
   EXPECT_EQ(view.GetRoot(), nullptr);
   view.InvalidateLayout();
   EXPECT_EQ(button->GetParent(), &view) << "views stay with the view tree";
+}
+
+// SetChildren keeps the children it is given again (their views stay where they are, not
+// re-added), adopts the new ones and deletes the rest with their views.
+TEST(LayoutViewTest, SetChildrenKeepsAddsAndDeletesInOnePass) {
+  int destroyed = 0;
+  LayoutView view(Rect(0, 0, 199, 30), "pcRootView", new os::HLayoutNode("pcRootNode"));
+  LayoutNode* root = view.GetRoot();
+  SizedView* a = NewButton(&destroyed);
+  SizedView* b = NewButton(&destroyed);
+  SizedView* c = NewButton(&destroyed);
+  LayoutNode* nodeA = root->AddChild(a);
+  LayoutNode* nodeB = root->AddChild(b);
+  root->AddChild(c);
+  auto* d = NewButton(&destroyed);
+  auto* nodeD = new LayoutNode("d", 1.0f, nullptr, d);
+
+  ASSERT_TRUE(root->SetChildren({nodeB, nodeD, nodeA}));
+  view.InvalidateLayout();
+  ASSERT_EQ(root->GetChildList().size(), 3u);
+  EXPECT_EQ(root->GetChildList()[0].get(), nodeB);
+  EXPECT_EQ(root->GetChildList()[1].get(), nodeD);
+  EXPECT_EQ(root->GetChildList()[2].get(), nodeA);
+  EXPECT_EQ(destroyed, 1) << "c went with its node";
+  EXPECT_EQ(d->GetParent(), &view);
+  EXPECT_TRUE(d->IsVisible());
+  // The views, in the view tree's order of their joining, are placed in the new order.
+  EXPECT_EQ(view.GetChildren(), (std::vector<os::View*>{a, b, d}));
+  EXPECT_LT(b->GetFrame().left, d->GetFrame().left);
+  EXPECT_LT(d->GetFrame().left, a->GetFrame().left);
+
+  ASSERT_TRUE(root->SetChildren({}));
+  EXPECT_EQ(destroyed, 4);
+  EXPECT_TRUE(view.GetChildren().empty());
+}
+
+TEST(LayoutViewTest, SetChildrenRefusesABadListAsAWhole) {
+  OneButtonRow row;
+  auto& [destroyed, view, root, button, node] = row;
+  os::HLayoutNode elsewhere("elsewhere");
+  LayoutNode* foreign = elsewhere.AddChild(NewButton());
+  auto* shared = NewButton(&destroyed);
+  LayoutNode sharing1("s1", 1.0f, nullptr, shared);
+  LayoutNode sharing2("s2", 1.0f, nullptr, shared);
+  auto* twice = NewButton(&destroyed);
+  LayoutNode repeated("r", 1.0f, nullptr, twice);
+  const std::vector<std::vector<LayoutNode*>> bad = {
+      {node, nullptr},        {node, node},           {foreign},
+      {&sharing1, &sharing2}, {&repeated, &repeated}, {root}};
+  for (const std::vector<LayoutNode*>& children : bad) {
+    EXPECT_FALSE(root->SetChildren(children));
+    ASSERT_EQ(root->GetChildList().size(), 1u);
+    EXPECT_EQ(root->GetChildList()[0].get(), node);
+  }
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(button->GetParent(), &view);
+  EXPECT_EQ(shared->GetParent(), nullptr);
+  delete shared;
+  delete twice;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Deferred rebuilds of the row in a running dock: a burst of notifications costs one rebuild and
+// Deferred updates of the row in a running dock: a burst of notifications costs one update and
 // leaves the row that one-by-one handling would; a click queued between notifications reaches the
-// window whose button was drawn; an open menu outlives rebuilds and closes with its window.
+// window whose button was drawn; an open menu outlives changes and closes with its button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -34,9 +35,9 @@ int NextToken() {
   return cProbe.GetToken();
 }
 
-// The row that handling `cNotes` one by one, each with its rebuild, leaves.
+// The row that handling `cNotes` one by one, each followed by the row at once, leaves.
 std::string OneByOne(const std::vector<Note>& cBefore, const std::vector<Note>& cNotes) {
-  WindowView cView;  // outside a loop: every change rebuilds at once
+  WindowView cView;  // outside a loop: the row follows every change at once
   for (const std::vector<Note>* pcNotes : {&cBefore, &cNotes}) {
     for (const Note& cNote : *pcNotes) {
       os::Message cCopy(cNote);
@@ -75,19 +76,34 @@ class CoalescingTest : public ShownStripTest {
 
 class BurstTest : public CoalescingTest, public testing::WithParamInterface<BurstCase> {};
 
-TEST_P(BurstTest, CostsOneRebuildAndLeavesTheRowOfOneByOneHandling) {
+TEST_P(BurstTest, CostsOneUpdateAndLeavesTheRowOfOneByOneHandling) {
   const BurstCase& c = GetParam();
   Publish(c.cBefore);
   cDriver.Sync();
+  std::vector<int> cBefore;
+  for (WindowButton* pcButton : RowButtons(*pcStrip->pcView)) {
+    if (pcButton != nullptr) cBefore.push_back(pcButton->GetToken());
+  }
   pcStrip->Hold();
   const int nToken = NextToken();
   Publish(c.cBurst);
   pcStrip->Release();
   cDriver.Sync();
-  // The masters registered in the burst and one duplicate per button of the one new row.
+  // The masters registered in the burst and one duplicate for each button new to the row after
+  // the one update: none for a window that came and went, or left the desktop, within the burst.
   const int nMade = HandlersSince(nToken);
-  const int nButtons = int(RowButtons(*pcStrip->pcView).size() / 2);
-  EXPECT_EQ(nMade, c.nRegistrations + nButtons);
+  int nNewButtons = 0;
+  for (WindowButton* pcButton : RowButtons(*pcStrip->pcView)) {
+    if (pcButton != nullptr && pcButton->GetToken() > nToken) ++nNewButtons;
+  }
+  EXPECT_EQ(nMade, c.nRegistrations + nNewButtons);
+  // The buttons that were drawn are either gone or still in the row.
+  for (int nButton : cBefore) {
+    const auto* pcButton = dynamic_cast<const os::View*>(os::Handler::FromToken(nButton));
+    if (pcButton != nullptr) {
+      EXPECT_EQ(pcButton->GetParent(), RowView(*pcStrip->pcView));
+    }
+  }
   const std::string cRow = Row();
   EXPECT_EQ(cRow, c.pzRow);
   EXPECT_EQ(cRow, OneByOne(c.cBefore, c.cBurst));
@@ -153,7 +169,14 @@ TEST_F(CoalescingTest, AClickBetweenTwoNotificationsReachesTheWindowWhoseButtonW
 }
 
 // What happens to the row while a menu is open, in a case of OpenMenuTest.
-enum class Change { kRetitle, kArrival, kDeparture, kDesktopSwitch };
+enum class Change {
+  kRetitle,
+  kArrival,
+  kDeparture,
+  kDesktopSwitch,
+  kOwnDeparture,
+  kOwnDesktopMove
+};
 struct MenuCase {
   const char* pzName;
   Change eChange;
@@ -162,11 +185,11 @@ struct MenuCase {
 
 class OpenMenuTest : public CoalescingTest, public testing::WithParamInterface<MenuCase> {
  protected:
-  // Registers "a" and "b", opens b's menu with a right press and release at its button and
-  // returns the popup.
+  // Registers "a" on desktop 0 and "b" on desktops 0 and 1, opens b's menu with a right press and
+  // release at its button and returns the popup.
   os::NativeWindowId OpenMenuOfB() {
     EXPECT_EQ(cDriver.RegisterWindow(Client("a", "A", cA.Port(), 1)), os::OK);
-    EXPECT_EQ(cDriver.RegisterWindow(Client("b", "B", cB.Port(), 1)), os::OK);
+    EXPECT_EQ(cDriver.RegisterWindow(Client("b", "B", cB.Port(), 3)), os::OK);
     cDriver.Sync();
     const std::vector<WindowButton*> cRow = RowButtons(*pcStrip->pcView);
     EXPECT_EQ(cRow.size(), 4u);
@@ -183,37 +206,49 @@ class OpenMenuTest : public CoalescingTest, public testing::WithParamInterface<M
     return cDriver.Frame(nPopup).LeftTop() + os::Point(float(int(cItem.left + cItem.right) / 2),
                                                        float(int(cItem.top + cItem.bottom) / 2));
   }
+  void Make(Change eChange) {
+    switch (eChange) {
+      case Change::kRetitle:
+        ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B, retitled", cB.Port(), 3)), os::OK);
+        break;
+      case Change::kArrival:
+        ASSERT_EQ(cDriver.RegisterWindow(Client("c", "C", cC.Port(), 1)), os::OK);
+        break;
+      case Change::kDeparture:
+        ASSERT_EQ(cDriver.UnregisterWindow("a"), os::OK);
+        break;
+      case Change::kDesktopSwitch:
+        cDriver.SwitchDesktop(1);
+        break;
+      case Change::kOwnDeparture:
+        ASSERT_EQ(cDriver.UnregisterWindow("b"), os::OK);
+        break;
+      case Change::kOwnDesktopMove:
+        ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B", cB.Port(), 4)), os::OK);
+        break;
+    }
+  }
 
   os::headless::PortRecorder cA, cB, cC;
   const os::Menu* pcMenu = nullptr;
 };
 
-TEST_P(OpenMenuTest, SurvivesTheRebuildAndItsChoiceStillGoesToItsWindow) {
+class MenuSurvivalTest : public OpenMenuTest {};
+
+TEST_P(MenuSurvivalTest, StaysWithItsButtonAndItsChoiceStillGoesToItsWindow) {
   const os::NativeWindowId nPopup = OpenMenuOfB();
   ASSERT_NE(nPopup, 0u);
-  switch (GetParam().eChange) {
-    case Change::kRetitle:
-      ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B, retitled", cB.Port(), 1)), os::OK);
-      break;
-    case Change::kArrival:
-      ASSERT_EQ(cDriver.RegisterWindow(Client("c", "C", cC.Port(), 1)), os::OK);
-      break;
-    case Change::kDeparture:
-      ASSERT_EQ(cDriver.UnregisterWindow("a"), os::OK);
-      break;
-    case Change::kDesktopSwitch:
-      cDriver.SwitchDesktop(1);
-      break;
-  }
+  Make(GetParam().eChange);
   cDriver.Sync();
   EXPECT_TRUE(cDriver.IsVisible(nPopup));
   EXPECT_EQ(cDriver.FindWindow(WINDOW_MENU_NAME), nPopup);
-  // The row is the new one, and the button that keeps the menu is no part of it.
-  for (WindowButton* pcButton : RowButtons(*pcStrip->pcView)) {
-    if (pcButton != nullptr) {
-      EXPECT_EQ(pcButton->GetMenu(), nullptr);
-    }
-  }
+  // b's button in the updated row is the one whose menu is open.
+  const std::vector<WindowButton*> cRow = RowButtons(*pcStrip->pcView);
+  const auto iB = std::find_if(cRow.begin(), cRow.end(), [](const WindowButton* pcButton) {
+    return pcButton != nullptr && pcButton->GetID() == "b";
+  });
+  ASSERT_NE(iB, cRow.end());
+  EXPECT_EQ((*iB)->GetMenu(), pcMenu);
   cDriver.Click(OnItem(nPopup, 3));  // "Close"
   ASSERT_TRUE(cB.WaitFor(1, kTimeoutMs));
   EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
@@ -221,32 +256,29 @@ TEST_P(OpenMenuTest, SurvivesTheRebuildAndItsChoiceStillGoesToItsWindow) {
   EXPECT_EQ(cB.Codes(), std::vector<int>{os::WINDOW_REQUEST_CLOSE});
   EXPECT_TRUE(cA.Codes().empty());
   EXPECT_TRUE(cC.Codes().empty());
-
-  // Once the menu has closed, the next rebuild lets the button that kept it go.
-  ASSERT_EQ(cDriver.RegisterWindow(Client("d", "D", 9999, 1)), os::OK);
-  cDriver.Sync();
-  EXPECT_EQ(pcStrip->pcView->GetChildren().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, OpenMenuTest,
+INSTANTIATE_TEST_SUITE_P(Changes, MenuSurvivalTest,
                          testing::Values(MenuCase{"retitle", Change::kRetitle},
                                          MenuCase{"arrival", Change::kArrival},
                                          MenuCase{"departure", Change::kDeparture},
                                          MenuCase{"desktop_switch", Change::kDesktopSwitch}),
                          [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
 
-TEST_F(OpenMenuTest, ClosesWhenItsWindowGoes) {
-  for (bool bRebuiltFirst : {false, true}) {
-    SCOPED_TRACE(bRebuiltFirst ? "after a rebuild" : "from the row");
+class MenuClosingTest : public OpenMenuTest {};
+
+TEST_P(MenuClosingTest, ClosesWhenItsButtonLeavesTheRow) {
+  for (bool bChangedFirst : {false, true}) {
+    SCOPED_TRACE(bChangedFirst ? "after a change of its window" : "at once");
     ShowStrip();
     const os::NativeWindowId nPopup = OpenMenuOfB();
     ASSERT_NE(nPopup, 0u);
-    if (bRebuiltFirst) {
-      ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B2", cB.Port(), 1)), os::OK);
+    if (bChangedFirst) {
+      Make(Change::kRetitle);
       cDriver.Sync();
       ASSERT_TRUE(cDriver.IsVisible(nPopup));
     }
-    ASSERT_EQ(cDriver.UnregisterWindow("b"), os::OK);
+    Make(GetParam().eChange);
     EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
     cDriver.Sync();
     EXPECT_EQ(cDriver.FindWindow(WINDOW_MENU_NAME), 0u);
@@ -255,6 +287,12 @@ TEST_F(OpenMenuTest, ClosesWhenItsWindowGoes) {
     pcStrip.reset();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, MenuClosingTest,
+                         testing::Values(MenuCase{"its_window_goes", Change::kOwnDeparture},
+                                         MenuCase{"its_window_moves_away",
+                                                  Change::kOwnDesktopMove}),
+                         [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
 
 // As under X, the release of the press that opened the menu goes to the menu's popup, which has
 // taken the pointer; the strip never sees it. The row must neither wait for that release nor let

@@ -21,7 +21,7 @@ struct NotificationCase {
   os::Message cNote;                 // the notification under test
   const char* pzRow;                 // the row afterwards
   const char* pzOutput;              // what the notification printed
-  bool bRebuilt;                     // whether it installed a new row
+  bool bListChanged;                 // false: the id is not listed, and nothing changes
   // Failures name the case instead of dumping its bytes.
   friend void PrintTo(const NotificationCase& cCase, std::ostream* pcOut) {
     *pcOut << cCase.pzName;
@@ -243,10 +243,9 @@ TEST_P(NotificationTest, AppliesToTheListAndRow) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), cCase.pzOutput);
 
   EXPECT_EQ(DescribeRow(cView), cCase.pzRow);
-  if (cCase.bRebuilt) {
-    EXPECT_NE(RowView(cView)->GetRoot(), pcRootBefore);
-  } else {
-    EXPECT_EQ(RowView(cView)->GetRoot(), pcRootBefore);
+  // The row is updated in place, never replaced.
+  EXPECT_EQ(RowView(cView)->GetRoot(), pcRootBefore);
+  if (!cCase.bListChanged) {
     EXPECT_EQ(RowButtons(cView), cRowBefore) << "the row's buttons were replaced";
   }
   // The caller's message is only read.

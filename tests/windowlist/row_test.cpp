@@ -1,6 +1,7 @@
 // The row of the window list: desktop filtering, spacers, rebuilds and their release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -69,15 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DesktopCase{"MaskZeroIsNeverShown", 0, {0}, ""}),
     [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
 
-TEST(RowTest, EmptyListInstallsAnEmptyRootWithBorders) {
+TEST(RowTest, EmptyListShowsAnEmptyRootWithBorders) {
   SetTestDesktop(0);
   WindowView cView;
   const os::LayoutNode* pcFirst = RowView(cView)->GetRoot();
   ASSERT_NE(pcFirst, nullptr);
   cView.UpdateWindowView();
   const os::LayoutNode* pcRoot = RowView(cView)->GetRoot();
-  ASSERT_NE(pcRoot, nullptr);
-  EXPECT_NE(pcRoot, pcFirst);
+  EXPECT_EQ(pcRoot, pcFirst);
   EXPECT_TRUE(pcRoot->GetChildList().empty());
   EXPECT_EQ(pcRoot->GetName(), "pcRootNode");
   EXPECT_EQ(pcRoot->GetBorders(), os::Rect(1.0f, 1.0f, 1.0f, 1.0f));
@@ -108,18 +108,21 @@ TEST(RowTest, SpacersAreAtMostTenPixelsAndEverythingWeighsOne) {
   EXPECT_EQ(RowView(cView)->GetFrame(), os::Rect(0.0f, 0.0f, 499.0f, 29.0f));
 }
 
-TEST(RowTest, TwoRebuildsShowOnlyTheSecondRow) {
+TEST(RowTest, DesktopSwitchKeepsTheButtonsOfWindowsOnBothAndDeletesTheOthers) {
   SetTestDesktop(0);
   WindowView cView;
-  RegisterMasks(cView, {1, 2, 1});
-  const std::vector<WindowButton*> cFirst = RowButtons(cView);
-  const std::vector<int> cFirstTokens = TokensOf(cFirst);
+  RegisterMasks(cView, {1, 3, 1, 2});
+  const std::vector<int> cBefore = TokensOf(RowButtons(cView));
+  ASSERT_EQ(cBefore.size(), 3u);
+  SetTestDesktop(1);
   cView.UpdateWindowView();
-  const std::vector<WindowButton*> cSecond = RowButtons(cView);
-  EXPECT_EQ(DescribeRow(cView), "_ a:a _ c:c");
-  ASSERT_EQ(TokensOf(cSecond).size(), 2u);
-  // The previous row's duplicates are gone, not merely hidden.
-  for (int nToken : cFirstTokens) EXPECT_EQ(os::Handler::FromToken(nToken), nullptr);
+  EXPECT_EQ(DescribeRow(cView), "_ b:b _ d:d");
+  const std::vector<int> cAfter = TokensOf(RowButtons(cView));
+  ASSERT_EQ(cAfter.size(), 2u);
+  EXPECT_EQ(cAfter[0], cBefore[1]) << "b, on both desktops, keeps its button";
+  // The buttons of a and c are gone, not merely hidden.
+  EXPECT_EQ(os::Handler::FromToken(cBefore[0]), nullptr);
+  EXPECT_EQ(os::Handler::FromToken(cBefore[2]), nullptr);
 }
 
 TEST(RowTest, DesktopSwitchEmptiesTheRowAndSwitchingBackRestoresIt) {
@@ -138,9 +141,9 @@ TEST(RowTest, DesktopSwitchEmptiesTheRowAndSwitchingBackRestoresIt) {
   EXPECT_EQ(DescribeRow(cView), "_ a:a _ b:b");
 }
 
-// Repeated rebuilds must release every earlier row: no buttons, handlers or memory pile up (the
-// sanitizer build checks the memory).
-TEST(RowTest, ThousandsOfRebuildsKeepOnlyTheLastRow) {
+// Buttons that leave the row are deleted: no buttons, handlers or memory pile up over many
+// switches (the sanitizer build checks the memory).
+TEST(RowTest, ThousandsOfDesktopSwitchesKeepOnlyTheButtonsShown) {
   SetTestDesktop(0);
   WindowView cView;
   RegisterMasks(cView, {1, 3, 2, 1});
@@ -152,7 +155,11 @@ TEST(RowTest, ThousandsOfRebuildsKeepOnlyTheLastRow) {
     cView.UpdateWindowView();
   }
   EXPECT_EQ(DescribeRow(cView), "_ b:b _ c:c");
-  for (int nToken : cEarlier) ASSERT_EQ(os::Handler::FromToken(nToken), nullptr);
+  const std::vector<int> cShown = TokensOf(RowButtons(cView));
+  for (int nToken : cEarlier) {
+    const bool bShown = std::find(cShown.begin(), cShown.end(), nToken) != cShown.end();
+    ASSERT_EQ(os::Handler::FromToken(nToken) != nullptr, bShown) << nToken;
+  }
 }
 
 TEST(RowTest, PreferredSizeIsUnlimited) {

@@ -1,6 +1,7 @@
 // The window list tests' stand-in for the dock window.
 #include "tests/windowlist/strip_window.h"
 
+#include "background/dock_view.h"
 #include "tests/windowlist/test_desktop.h"
 
 namespace {
@@ -13,8 +14,10 @@ constexpr std::chrono::seconds HOLD_WATCHDOG(10);
 
 StripWindow::StripWindow()
     : os::Window(os::Rect(0, 737, 1023, 767), "strip", "Strip", os::WND_DOCK, os::ALL_DESKTOPS) {
+  auto* pcBackground = new DockView(GetBounds(), "background", nullptr, os::CF_FOLLOW_ALL, 0);
+  AddChild(pcBackground, false);
   pcView = new WindowView();
-  AddChild(pcView, false);
+  pcBackground->AddChild(pcView, false);
   pcView->SetFrame(os::Rect(0, 0, 1023, 30));
   cEvent.SetToRemote(os::WINDOW_REGISTRY_EVENT, -1);
   cEvent.SetMonitorEnabled(true, this, MSG_WINDOW_EVENT);

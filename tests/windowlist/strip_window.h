@@ -1,7 +1,7 @@
 // A stand-in for the dock window in the window list's tests: a strip at the bottom of the headless
-// screen whose only view is the window list, fed with the registry's notifications and rebuilt on
-// every desktop switch. Its loop can be held, so that a test queues a burst before any of it is
-// handled.
+// screen whose only view is the window list on the dock's background, fed with the registry's
+// notifications and brought up to date on every desktop switch. Its loop can be held, so that a
+// test queues a burst before any of it is handled.
 #pragma once
 
 #include <chrono>

@@ -2,6 +2,7 @@
 #include "gui/layout_node.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "gui/layout_view.h"
 #include "gui/view.h"
@@ -68,6 +69,46 @@ LayoutNode* LayoutNode::AddChild(LayoutNode* child) {
   child->m_parent = this;
   if (LayoutView* host = Host()) child->AdoptViews(host);
   return child;
+}
+
+bool LayoutNode::SetChildren(const std::vector<LayoutNode*>& children) {
+  std::unordered_set<const LayoutNode*> current;
+  for (const auto& child : m_children) current.insert(child.get());
+  std::unordered_set<const LayoutNode*> listed;
+  std::unordered_set<const View*> joiningViews;
+  std::vector<View*> views;
+  for (const LayoutNode* child : children) {
+    if (!child || !listed.insert(child).second) return false;
+    if (current.count(child)) continue;
+    if (!Accepts(*child)) return false;
+    // Accepts looks at each new node against the tree, not against the other new ones.
+    views.clear();
+    child->CollectViews(&views);
+    for (const View* view : views) {
+      if (!joiningViews.insert(view).second) return false;
+    }
+  }
+
+  std::vector<LayoutNode*> leaving;
+  for (auto& child : m_children) {
+    if (!listed.count(child.get())) leaving.push_back(child.get());
+    child.release();
+  }
+  m_children.clear();
+  m_children.reserve(children.size());
+  LayoutView* host = Host();
+  for (LayoutNode* child : children) {
+    m_children.emplace_back(child);
+    const bool joining = !current.count(child);
+    child->m_parent = this;
+    if (joining && host) child->AdoptViews(host);
+  }
+  if (host) DeleteViews(leaving, host);
+  for (LayoutNode* node : leaving) {
+    node->m_parent = nullptr;
+    delete node;
+  }
+  return true;
 }
 
 bool LayoutNode::Accepts(const LayoutNode& child) const {
@@ -181,9 +222,9 @@ void LayoutNode::AdoptViews(LayoutView* host) const {
   }
 }
 
-void LayoutNode::DeleteViews(LayoutView* host) const {
+void LayoutNode::DeleteViews(const std::vector<LayoutNode*>& nodes, LayoutView* host) {
   std::vector<View*> views;
-  CollectViews(&views);
+  for (const LayoutNode* node : nodes) node->CollectViews(&views);
   std::erase_if(views, [host](const View* view) { return view->GetParent() != host; });
   // All at once: one at a time would search the host's children for each.
   host->RemoveChildren(views);

@@ -52,6 +52,13 @@ class LayoutNode {
   LayoutNode* AddChild(View* view, float weight = 1.0f);
   // Takes `child` as the last child; its views join the LayoutView likewise. Returns `child`.
   LayoutNode* AddChild(LayoutNode* child);
+  // Makes `children` the node's children, in that order, in one pass however many there are:
+  // children in the list stay (a view keeps its place in the view tree, with its grab, focus and
+  // tooltip), nodes new to it join as by AddChild, and children not in the list are deleted, in an
+  // installed tree with their views, as LayoutView::SetRoot does with a replaced tree. A list with
+  // a null, a node twice, or a new node (or view) that AddChild would refuse is refused as a whole:
+  // false, and nothing changes. The layout is updated by the next LayoutView::InvalidateLayout.
+  bool SetChildren(const std::vector<LayoutNode*>& children);
 
   // Gaps inside the node, around its children: left, top, right, bottom in pixels.
   void SetBorders(const Rect& borders);
@@ -104,8 +111,8 @@ class LayoutNode {
   bool Accepts(const LayoutNode& child) const;
   // Makes the subtree's views child views of `host` and shows them.
   void AdoptViews(LayoutView* host) const;
-  // Removes the subtree's views from `host` and deletes them.
-  void DeleteViews(LayoutView* host) const;
+  // Removes the views of the subtrees of `nodes` from `host` and deletes them.
+  static void DeleteViews(const std::vector<LayoutNode*>& nodes, LayoutView* host);
 
   String m_name;
   float m_weight;

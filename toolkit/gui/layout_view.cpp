@@ -31,7 +31,7 @@ void LayoutView::SetRoot(LayoutNode* root) {
 void LayoutView::ReleaseRoot() {
   if (!m_root) return;
   m_root->m_host = nullptr;
-  m_root->DeleteViews(this);
+  LayoutNode::DeleteViews({m_root.get()}, this);
   m_root.reset();
 }
 
