@@ -68,6 +68,12 @@ bool WindowButton::GetUrgent() const {
 void WindowButton::SetUrgent(bool bUrgent) {
   m->bUrgent = bUrgent;
 }
+int64_t WindowButton::GetAllowedActions() const {
+  return m->nAllowedActions;
+}
+void WindowButton::SetAllowedActions(int64_t nActions) {
+  m->nAllowedActions = nActions;
+}
 uint32_t WindowButton::GetDesktopMask() const {
   return m->nDesktopMask;
 }
@@ -108,6 +114,7 @@ std::unique_ptr<WindowButton> WindowButton::Duplicate() {
   pcDuplicate->SetMinimized(m->bMinimized);
   pcDuplicate->SetActive(m->bActive);
   pcDuplicate->SetUrgent(m->bUrgent);
+  pcDuplicate->SetAllowedActions(m->nAllowedActions);
   pcDuplicate->SetDesktopMask(m->nDesktopMask);
   pcDuplicate->SetTarget(GetMessenger());
   return pcDuplicate;
@@ -124,6 +131,8 @@ void WindowButton::UpdateFrom(const WindowButton& cMaster) {
   m->bMinimized = cFrom.bMinimized;
   m->bActive = cFrom.bActive;
   m->bUrgent = cFrom.bUrgent;
+  // Read when the menu opens; it changes nothing drawn.
+  m->nAllowedActions = cFrom.nAllowedActions;
   m->nDesktopMask = cFrom.nDesktopMask;
   // Repaints when the label changes.
   SetTitle(cFrom.cTitle);

@@ -52,6 +52,7 @@ class WindowButton : public os::Button {
   // Mouse button 1 is the toolkit button's press, which ends in the click. Any other button (0
   // included) opens the context menu at the press point: "Minimize", "Top", a separator and
   // "Close", made on the first such press, targeting this button, and kept for its whole life.
+  // Each opening enables "Minimize" and "Close" as the window's allowed actions say.
   void MouseDown(const os::Point& cPosition, uint32_t nButton) override;
 
   // (20, 40) as the smallest size; unlimited in both directions as the largest.
@@ -78,6 +79,11 @@ class WindowButton : public os::Button {
   // Whether the window asks for the user's attention.
   bool GetUrgent() const;
   void SetUrgent(bool bUrgent);
+  // What the window allows: the os::WINDOW_ACTION_* bits of the requests it takes
+  // (platform/window_notification.h); every one until set. The menu greys out "Minimize" and
+  // "Close" for a window that does not take them.
+  int64_t GetAllowedActions() const;
+  void SetAllowedActions(int64_t nActions);
   // The desktops the window is on: bit n for desktop n.
   uint32_t GetDesktopMask() const;
   void SetDesktopMask(uint32_t nMask);
@@ -98,8 +104,8 @@ class WindowButton : public os::Button {
   // A new button for the same window: same frame, name, label, a copy of the click message with the
   // same target, its own copies of the icon and of the minimized image (copied, not filtered
   // again, so that rebuilding a row costs no image work), and the same port, id, title,
-  // minimized, active and urgent flags and mask. The menu is not copied. The caller owns the
-  // result.
+  // minimized, active and urgent flags, allowed actions and mask. The menu is not copied. The
+  // caller owns the result.
   std::unique_ptr<WindowButton> Duplicate();
   // Brings a duplicate up to date with its master, `cMaster`: afterwards it is what
   // cMaster.Duplicate() would give, but for its own frame, click message and menu, which stay. The

@@ -25,6 +25,10 @@ void WindowButton::MouseDown(const os::Point& cPosition, uint32_t nButton) {
     m->pcMenu->AddItem(gettext("Close"), new os::Message(MENU_CLOSE), "", nullptr);
     m->pcMenu->SetTargetForItems(this);
   }
+  m->pcMenu->GetItemAt(WINDOW_MENU_MINIMIZE_ITEM)
+      ->SetEnabled(m->nAllowedActions & os::WINDOW_ACTION_MINIMIZE);
+  m->pcMenu->GetItemAt(WINDOW_MENU_CLOSE_ITEM)
+      ->SetEnabled(m->nAllowedActions & os::WINDOW_ACTION_CLOSE);
   m->pcMenu->Open(ConvertToScreen(cPosition));
   // The menu's popup has the pointer now: the release of this press goes there, not to this
   // button, so the press must not keep the strip's later presses for this button.

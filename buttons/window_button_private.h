@@ -9,6 +9,7 @@
 #include "core/os_string.h"
 #include "gui/menu.h"
 #include "images/bitmap_image.h"
+#include "platform/window_notification.h"
 #include "platform/window_requests.h"
 
 class WindowButton::_Private {
@@ -32,6 +33,8 @@ class WindowButton::_Private {
   bool bMinimized = false;
   bool bActive = false;  // the window has the focus
   bool bUrgent = false;  // the window asks for attention
+  // The WINDOW_ACTION_* bits of the requests the window takes (platform/window_notification.h).
+  int64_t nAllowedActions = os::WINDOW_ACTIONS_ALL;
   int32_t nMsgPort = os::NO_WINDOW_PORT;
   uint32_t nDesktopMask = 0;
 };

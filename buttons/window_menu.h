@@ -15,6 +15,11 @@ inline constexpr int MENU_SPARE_1 = 1;
 inline constexpr int MENU_SPARE_3 = 3;
 inline constexpr int MENU_SPARE_4 = 4;
 
+// The places of the items whose windows may refuse them: "Minimize" first, "Close" after "Top"
+// and the separator.
+inline constexpr int WINDOW_MENU_MINIMIZE_ITEM = 0;
+inline constexpr int WINDOW_MENU_CLOSE_ITEM = 3;
+
 // The view name, layout, resize mask and flags with which every window menu is made.
 inline constexpr const char* WINDOW_MENU_NAME = "windowmenu";
 inline constexpr os::MenuLayout_e WINDOW_MENU_LAYOUT = os::ITEMS_IN_COLUMN;

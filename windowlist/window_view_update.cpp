@@ -89,6 +89,10 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   if (pcMessage->FindBool(os::WINDOW_FIELD_MINIMIZED, &bMinimized, 0) == os::OK)
     pcMaster->SetMinimized(bMinimized);
   pcMaster->SetUrgent(StateFlag(*pcMessage, os::WINDOW_FIELD_URGENT));
+  // Sent only for a window that refuses something; absent, it takes every request.
+  int64_t nAllowed = os::WINDOW_ACTIONS_ALL;
+  pcMessage->FindInt64(os::WINDOW_FIELD_ALLOWED_ACTIONS, &nAllowed, 0);
+  pcMaster->SetAllowedActions(nAllowed);
   const bool bActive = StateFlag(*pcMessage, os::WINDOW_FIELD_ACTIVE);
   if (bActive && m->pcActive != pcMaster && m->pcActive != nullptr) {
     // Only one window has the focus. The registry tells the one that lost it too, but that news

@@ -22,6 +22,7 @@
 #include "core/message.h"
 #include "gui/menu.h"
 #include "gui/window.h"
+#include "platform/window_notification.h"
 #include "platform/window_requests.h"
 
 namespace {
@@ -239,6 +240,61 @@ INSTANTIATE_TEST_SUITE_P(Items, ChoiceTest,
                                            ChoiceCase{"Top", 1, os::WINDOW_REQUEST_RAISE},
                                            ChoiceCase{"Close", 3, os::WINDOW_REQUEST_CLOSE}),
                          [](const auto& info) { return std::string(info.param.pzName); });
+
+// A window's allowed actions, and what its menu lets the user choose.
+struct AllowedCase {
+  const char* pzName;
+  int64_t nAllowed;
+  bool bMinimize, bClose;
+};
+void PrintTo(const AllowedCase& c, std::ostream* os) {
+  *os << c.pzName;
+}
+
+class AllowedActionsTest : public WindowMenuTest,
+                           public ::testing::WithParamInterface<AllowedCase> {};
+
+TEST_P(AllowedActionsTest, GreysOutWhatTheWindowRefusesAndSendsNothingForIt) {
+  const AllowedCase& c = GetParam();
+  RunOnDock([&] { pcButton->SetAllowedActions(c.nAllowed); });
+  const os::NativeWindowId nPopup = OpenMenu(2);
+  ASSERT_NE(nPopup, 0u);
+  const os::Menu* pcMenu = pcButton->GetMenu();
+  EXPECT_EQ(pcMenu->GetItemAt(WINDOW_MENU_MINIMIZE_ITEM)->IsEnabled(), c.bMinimize);
+  EXPECT_TRUE(pcMenu->GetItemAt(1)->IsEnabled());  // "Top" is always there
+  EXPECT_EQ(pcMenu->GetItemAt(WINDOW_MENU_CLOSE_ITEM)->IsEnabled(), c.bClose);
+  // Clicks on the refused items leave the menu open; "Top" then still works.
+  for (int nItem : {WINDOW_MENU_MINIMIZE_ITEM, WINDOW_MENU_CLOSE_ITEM}) {
+    if (!pcMenu->GetItemAt(nItem)->IsEnabled()) driver.Click(OnItem(nPopup, nItem));
+  }
+  driver.Sync();
+  EXPECT_TRUE(driver.IsVisible(nPopup));
+  driver.Click(OnItem(nPopup, 1));
+  ASSERT_TRUE(cWindowPort.WaitFor(1, kTimeoutMs));
+  driver.Sync();
+  EXPECT_EQ(cWindowPort.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+
+  // The next opening follows a change, and duplicates take the master's word.
+  RunOnDock([&] { pcButton->SetAllowedActions(os::WINDOW_ACTIONS_ALL); });
+  ASSERT_NE(OpenMenu(2), 0u);
+  EXPECT_TRUE(pcMenu->GetItemAt(WINDOW_MENU_MINIMIZE_ITEM)->IsEnabled());
+  EXPECT_TRUE(pcMenu->GetItemAt(WINDOW_MENU_CLOSE_ITEM)->IsEnabled());
+  RunOnDock([&] {
+    const std::unique_ptr<WindowButton> pcEarlier = pcButton->Duplicate();
+    pcButton->SetAllowedActions(c.nAllowed);
+    EXPECT_EQ(pcButton->Duplicate()->GetAllowedActions(), c.nAllowed);
+    pcEarlier->UpdateFrom(*pcButton);
+    EXPECT_EQ(pcEarlier->GetAllowedActions(), c.nAllowed);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, AllowedActionsTest,
+    ::testing::Values(AllowedCase{"all", os::WINDOW_ACTIONS_ALL, true, true},
+                      AllowedCase{"no_minimize", os::WINDOW_ACTION_CLOSE, false, true},
+                      AllowedCase{"no_close", os::WINDOW_ACTION_MINIMIZE, true, false},
+                      AllowedCase{"none", 0, false, false}),
+    [](const auto& info) { return std::string(info.param.pzName); });
 
 // The opening press of the menu, moved a little or dragged onto an item, and released.
 struct GestureCase {

@@ -48,13 +48,26 @@ TEST_F(LegacyClientsTest, CompoundTextTitlesDrawAsTheirUtf8Twins) {
     // xterm stores the title only as COMPOUND_TEXT, with designations of other sets.
     ASSERT_EQ(x().PropertyType(w, "WM_NAME"), x().Atom("COMPOUND_TEXT")) << title;
     ASSERT_EQ(x().PropertyType(w, "_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_NONE)) << title;
+    // openbox gives a new window the focus, which changes its button's look: the row is compared
+    // once that has happened. The row shows the window manager's visible name before the
+    // client's own, and openbox names the window by what it makes of COMPOUND_TEXT in its own
+    // locale ("Unnamed Window" in C): its word goes, so that the row shows tarvo's reading. openbox
+    // sets it again only when a name changes.
+    ASSERT_TRUE(x().Activate(w));
+    x().DeleteProperty(w, "_NET_WM_VISIBLE_NAME");
     const std::vector<uint32_t> legacy = Strip();
 
     // The same title in UTF-8, which takes precedence, must not change a pixel; a blank one
-    // must.
-    x().SetProperty8(w, "_NET_WM_NAME", x().Atom("UTF8_STRING"), title);
+    // must. openbox shows each in its title bar, and says so in _NET_WM_VISIBLE_NAME, which is
+    // what the row shows; so the row is looked at once openbox has said it.
+    const auto retitle = [&](const std::string& name) {
+      x().SetProperty8(w, "_NET_WM_NAME", x().Atom("UTF8_STRING"), name);
+      EXPECT_TRUE(
+          x().WaitUntil([&] { return x().PropertyBytes(w, "_NET_WM_VISIBLE_NAME") == name; }));
+    };
+    retitle(title);
     EXPECT_EQ(Strip(), legacy) << title << " drawn otherwise from COMPOUND_TEXT";
-    x().SetProperty8(w, "_NET_WM_NAME", x().Atom("UTF8_STRING"), " ");
+    retitle(" ");
     EXPECT_NE(Strip(), legacy) << title << " drawn as a blank title";
     EXPECT_NE(legacy, empty);
 

@@ -1,7 +1,8 @@
 // A window button's menu end to end, under openbox with a real xterm, driven through XTEST: the
 // press that opens the menu and a tremble of its release choose nothing, Escape closes the menu,
 // "Close" chosen with a click closes the window, and the menu speaks the language of tarvo's
-// locale.
+// locale. A window whose window manager does not let the user minimize or close it
+// (_NET_WM_ALLOWED_ACTIONS) gets those items greyed out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
+#include "gui/default_colors.h"
+#include "gui/menu.h"
+#include "gui/menu_separator.h"
 #include "tarvo_session_test.h"
 
 namespace tarvo::test {
@@ -187,6 +192,85 @@ INSTANTIATE_TEST_SUITE_P(Locales, WindowMenuLanguageTest,
                            std::string name = info.param.locale;
                            return name.substr(0, name.find('.'));
                          });
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> allowed;  // _NET_WM_ALLOWED_ACTIONS as the window manager narrows it
+  bool minimize, close;              // whether the menu lets the user choose them
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedActionsTest : public WindowMenuTest,
+                           public ::testing::WithParamInterface<RefusedCase> {
+ protected:
+  // Pixels of one colour in rows [top, bottom) of a captured menu.
+  static int Count(const Capture& menu, int top, int bottom, int colour) {
+    const uint32_t rgb = os::get_default_color(colour).Pack() & 0xffffff;
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int px = 0; px < menu.width; ++px) n += (menu.At(px, y) & 0xffffff) == rgb;
+    }
+    return n;
+  }
+};
+
+TEST_P(RefusedActionsTest, GreysOutWhatTheWindowManagerDoesNotAllow) {
+  const RefusedCase& c = GetParam();
+  ASSERT_TRUE(session);
+  // openbox sets the window's allowed actions as it takes the window; it allows every one to an
+  // xterm, so the test narrows them as a window manager that refuses some would. openbox
+  // sets them again only when the window's type or state changes, which nothing here does.
+  x().SelectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+  ASSERT_TRUE(
+      x().WaitUntil([&] { return x().Property32(window, "_NET_WM_ALLOWED_ACTIONS").has_value(); }));
+  std::vector<uint32_t> allowed;
+  for (const std::string& action : c.allowed) allowed.push_back(x().Atom(action));
+  x().SetProperty32(window, "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM, allowed);
+  ASSERT_TRUE(session->Sync());
+
+  const std::optional<Geometry> frame = OpenMenu();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(session->Sync());
+  const std::optional<Capture> menu =
+      capture(x().get(), x().Root(), frame->x, frame->y, frame->width, frame->height);
+  ASSERT_TRUE(menu);
+  // Three text items of one height and the separator between the borders.
+  const int border = int(os::Menu::kBorder);
+  const int item = (frame->height - 2 * border - int(os::MenuSeparator::kThickness)) / 3;
+  const struct {
+    const char* label;
+    int top;
+    bool enabled;
+  } items[] = {{"Minimize", border, c.minimize},
+               {"Top", border + item, true},
+               {"Close", frame->height - border - item, c.close}};
+  for (const auto& i : items) {
+    SCOPED_TRACE(i.label);
+    const int text = Count(*menu, i.top, i.top + item, os::COLOR_MENU_TEXT);
+    const int greyed = Count(*menu, i.top, i.top + item, os::COLOR_DISABLED_TEXT);
+    EXPECT_EQ(text > 0, i.enabled);
+    EXPECT_EQ(greyed > 0, !i.enabled);
+  }
+
+  // A click on the refused item leaves the menu open and the window as it is.
+  const int refusedTop = c.minimize ? items[2].top : items[0].top;
+  x().MovePointer(frame->x + frame->width / 2, frame->y + refusedTop + item / 2);
+  x().Button(LEFT, true);
+  x().Button(LEFT, false);
+  ASSERT_TRUE(session->Sync());
+  EXPECT_NE(Menu(), XCB_WINDOW_NONE) << "a refused item was chosen";
+  EXPECT_TRUE(contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window));
+  EXPECT_FALSE(contains(x().Property32(window, "_NET_WM_STATE"), x().Atom("_NET_WM_STATE_HIDDEN")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, RefusedActionsTest,
+    ::testing::Values(
+        RefusedCase{"no_minimize", {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"}, false, true},
+        RefusedCase{"no_close", {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_MINIMIZE"}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvo::test

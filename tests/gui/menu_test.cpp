@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -431,6 +432,69 @@ TEST_F(MenuTest, ChoosingWithoutATargetOrWithATargetThatIsGoneSendsNothing) {
     EXPECT_TRUE(driver.WaitUntilGone(popup, kTimeoutMs));
     EXPECT_TRUE(Received().empty());
   }
+}
+
+// How many pixels of a rectangle of the open menu have exactly this colour.
+int CountColour(const std::function<uint32_t(const Point&)>& pixel, const Rect& r,
+                uint32_t colour) {
+  int n = 0;
+  for (float y = r.top; y <= r.bottom; ++y) {
+    for (float x = r.left; x <= r.right; ++x) n += pixel(Point(x, y)) == colour;
+  }
+  return n;
+}
+
+TEST_F(MenuTest, ADisabledItemIsGreyedPassedOverByTheKeysAndNeverChosen) {
+  std::unique_ptr<os::Menu> menu = MakeMenu();
+  os::MenuItem* beta = menu->GetItemAt(1);
+  EXPECT_TRUE(beta->IsEnabled());
+  beta->SetEnabled(false);
+  EXPECT_FALSE(beta->IsEnabled());
+  EXPECT_FALSE(beta->IsSelectable());
+  menu->SetTargetForItems(&target);
+  menu->Open(Point(100.0f, 100.0f));
+  driver.Sync();
+  const os::NativeWindowId popup = Popup();
+  ASSERT_NE(popup, 0u);
+  const auto pixel = [&](const Point& p) { return PixelAt(p); };
+
+  // Its label is greyed where the others are in the menu's text colour.
+  const Rect alpha = menu->GetItemFrame(0), disabled = menu->GetItemFrame(1);
+  EXPECT_GT(CountColour(pixel, alpha, Colour(os::COLOR_MENU_TEXT)), 0);
+  EXPECT_EQ(CountColour(pixel, alpha, Colour(os::COLOR_DISABLED_TEXT)), 0);
+  EXPECT_GT(CountColour(pixel, disabled, Colour(os::COLOR_DISABLED_TEXT)), 0);
+  EXPECT_EQ(CountColour(pixel, disabled, Colour(os::COLOR_MENU_TEXT)), 0);
+
+  // The pointer does not highlight it, and a click on it leaves the menu open.
+  driver.Move(OnItem(*menu, 1));
+  driver.Sync();
+  EXPECT_EQ(menu->GetHighlight(), -1);
+  EXPECT_EQ(CountColour(pixel, disabled, Colour(os::COLOR_MENU_HIGHLIGHT)), 0);
+  driver.Click(OnItem(*menu, 1));
+  driver.Sync();
+  EXPECT_TRUE(driver.IsVisible(popup));
+
+  // Down from the first item passes over it (and the separator) to the last.
+  driver.Key(os::KEY_NAV_HOME);
+  driver.Key(os::KEY_NAV_DOWN);
+  driver.Sync();
+  EXPECT_EQ(menu->GetHighlight(), 3);
+  driver.Key(os::KEY_NAV_UP);
+  driver.Sync();
+  EXPECT_EQ(menu->GetHighlight(), 0);
+
+  // Disabled while highlighted: Enter chooses nothing. Enabled again, it is chosen as any item.
+  driver.Key(os::KEY_NAV_HOME);
+  driver.Sync();
+  menu->GetItemAt(0)->SetEnabled(false);
+  driver.Key(os::KEY_RETURN);
+  driver.Sync();
+  EXPECT_TRUE(driver.IsVisible(popup));
+  EXPECT_TRUE(Received().empty());
+  beta->SetEnabled(true);
+  driver.Click(OnItem(*menu, 1));
+  EXPECT_TRUE(driver.WaitUntilGone(popup, kTimeoutMs));
+  EXPECT_EQ(Received(), std::vector<int>{12});
 }
 
 // Owns a menu on its own loop, as a window owns its buttons' menus: it makes and opens the menu

@@ -134,6 +134,35 @@ TEST_F(RegistryTest, NotificationsCarryTheRegistryFieldsWithTheirTypes) {
   }
 }
 
+TEST_F(RegistryTest, AllowedActionsAreSentOnlyWhenTheWindowRefusesOne) {
+  RegistryEntry w = Entry("w");
+  // The reader keeps up: each notification is handled before the next change.
+  ASSERT_EQ(driver.RegisterWindow(w), os::OK);
+  driver.Sync();
+  w.allowedActions = os::WINDOW_ACTION_CLOSE;
+  ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  driver.Sync();
+  w.allowedActions = 0;
+  ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+  driver.Sync();
+  // Bits of no action are not passed on: they allow nothing a receiver knows of.
+  w.allowedActions = os::WINDOW_ACTIONS_ALL | 0x40;
+  ASSERT_EQ(driver.UpdateWindow(w), os::OK);
+
+  const std::vector<std::vector<Field>> expected = {
+      {{"allowed_actions", {}}},
+      {{"allowed_actions", os::WINDOW_ACTION_CLOSE}},
+      {{"allowed_actions", int64_t{0}}},
+      {{"allowed_actions", {}}},
+  };
+  const std::vector<Message> got = Received();
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "notification " << i);
+    ExpectFields(got[i], expected[i]);
+  }
+}
+
 TEST_F(RegistryTest, ActiveAndUrgentAreSentOnlyWhenTrue) {
   RegistryEntry w = Entry("w");
   w.urgent = true;

@@ -21,6 +21,7 @@ class Note {
   Note& Minimized(bool bValue) { return Bool("minimized", bValue); }
   Note& Active(bool bValue = true) { return Bool("active", bValue); }
   Note& Urgent(bool bValue = true) { return Bool("urgent", bValue); }
+  Note& Allowed(int64_t nActions) { return Int64("allowed_actions", nActions); }
   // A field under a type the window list does not read it as.
   Note& Int32(const char* pzName, int32_t nValue) {
     m_cMessage.AddInt32(pzName, nValue);

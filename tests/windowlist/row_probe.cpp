@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui/layout_spacer.h"
+#include "platform/window_notification.h"
 
 os::LayoutView* RowView(const WindowView& cView) {
   // Besides the row's layout view, the window list view holds only hidden buttons that keep an
@@ -58,6 +59,9 @@ std::string DescribeRow(const WindowView& cView) {
     if (pcButton->GetMinimized()) cText += '*';
     if (pcButton->GetActive()) cText += '+';
     if (pcButton->GetUrgent()) cText += '!';
+    // What the window refuses: "-m" minimizing, "-c" closing.
+    if (!(pcButton->GetAllowedActions() & os::WINDOW_ACTION_MINIMIZE)) cText += "-m";
+    if (!(pcButton->GetAllowedActions() & os::WINDOW_ACTION_CLOSE)) cText += "-c";
   }
   return cText;
 }

@@ -74,6 +74,26 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
       {"_NET_WM_NAME takes over from WM_NAME",
        [&] { x.SetProperty8(b, "_NET_WM_NAME", Utf8(), "Beta net"); },
        {"U b 'Beta net' 0x8"}},
+      {"the window manager's visible name takes over from both",
+       [&] { x.SetProperty8(b, "_NET_WM_VISIBLE_NAME", Utf8(), "Beta <2>"); },
+       {"U b 'Beta <2>' 0x8"}},
+      {"an empty visible name counts as none",
+       [&] { x.SetProperty8(b, "_NET_WM_VISIBLE_NAME", Utf8(), ""); },
+       {"U b 'Beta net' 0x8"}},
+      {"the window manager allows closing but not minimizing",
+       [&] {
+         Atoms(b, "_NET_WM_ALLOWED_ACTIONS", {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"});
+       },
+       {"U b 'Beta net' 0x8 allows=2"}},
+      {"minimizing but not closing",
+       [&] { Atoms(b, "_NET_WM_ALLOWED_ACTIONS", {"_NET_WM_ACTION_MINIMIZE"}); },
+       {"U b 'Beta net' 0x8 allows=1"}},
+      {"nothing at all",
+       [&] { Atoms(b, "_NET_WM_ALLOWED_ACTIONS", {}); },
+       {"U b 'Beta net' 0x8 allows=0"}},
+      {"without the list, everything again",
+       [&] { x.DeleteProperty(b, "_NET_WM_ALLOWED_ACTIONS"); },
+       {"U b 'Beta net' 0x8"}},
       {"a client leaves the list",
        [&] {
          List({a, c});

@@ -36,6 +36,8 @@ Note read_note(const Message& m) {
   if (m.FindBool(WINDOW_FIELD_URGENT, &flag) == OK) n.urgent = flag;
   int64_t icon = 0;
   if (m.FindInt64("icon_handle", &icon) == OK) n.icon = icon;
+  int64_t allowed = 0;
+  if (m.FindInt64(WINDOW_FIELD_ALLOWED_ACTIONS, &allowed) == OK) n.allowed = allowed;
   return n;
 }
 
@@ -66,6 +68,7 @@ std::string show(const Note& n, const std::string& name) {
   // The flags are sent only when true; one sent as false would show as such.
   if (n.active) text += *n.active ? " active" : " active=false";
   if (n.urgent) text += *n.urgent ? " urgent" : " urgent=false";
+  if (n.allowed) text += " allows=" + std::to_string(*n.allowed);
   if (n.icon) {
     try {
       const IPoint size = Bitmap(int(*n.icon)).GetSize();

@@ -30,6 +30,7 @@ struct Note {
   bool minimized = false;
   std::optional<bool> active, urgent;  // present or not
   std::optional<int64_t> icon;
+  std::optional<int64_t> allowed;  // sent only for a window that refuses something
 };
 
 Note read_note(const Message& m);
@@ -39,9 +40,9 @@ Note read_note(const Message& m);
 // registration or update and its following updates counts as the one notification they merge
 // into, which keeps the tests independent of that timing. Unregistrations are never merged.
 std::vector<Note> fold_notes(const std::vector<Message>& received);
-// "R name 'title' 0xmask [application] minimized active urgent icon WxH": what the notification
-// shows; the application only in registrations, "icon withdrawn" for a handle that designates
-// no bitmap.
+// "R name 'title' 0xmask [application] minimized active urgent allows=N icon WxH": what the
+// notification shows; the application only in registrations, "icon withdrawn" for a handle that
+// designates no bitmap.
 std::string show(const Note& n, const std::string& name);
 
 class ClientRegistryFixture : public ::testing::Test {

@@ -14,8 +14,9 @@
 // a tremble of a few pixels that reaches no item, leaves the menu open for a click.
 //
 // Keys (fed by the popup): Up and Down move the highlight to the previous or next item that can
-// be chosen, skipping separators and wrapping around at the ends; Home and End go to the first and
-// last; Enter or space chooses the highlighted item; Escape closes the menu.
+// be chosen, skipping separators and disabled items and wrapping around at the ends; Home and End
+// go to the first and last that can; Enter or space chooses the highlighted item; Escape closes
+// the menu.
 //
 // A press outside the popup or Escape closes the menu and sends nothing.
 //

@@ -14,7 +14,9 @@ void Menu::Paint(const Rect&) {
   SetEraseColor(get_default_color(COLOR_MENU_BACKGROUND));
   DrawFrame(GetBounds(), FRAME_RAISED);
   for (size_t i = 0; i < m_itemFrames.size() && i < m_items.size(); ++i) {
-    m_items[i]->Draw(*this, m_itemFrames[i], m_layout, int(i) == m_highlight);
+    // An item disabled while it was highlighted loses the highlight's look with its choice.
+    const bool highlighted = int(i) == m_highlight && m_items[i]->IsSelectable();
+    m_items[i]->Draw(*this, m_itemFrames[i], m_layout, highlighted);
   }
 }
 
@@ -88,6 +90,8 @@ void Menu::KeyDown(int key) {
 }
 
 void Menu::Choose(int index) {
+  // The highlight may rest on an item that was disabled since.
+  if (!m_items[size_t(index)]->IsSelectable()) return;
   // The popup goes first: the target may react (even delete this menu) as soon as the message is
   // out, and the pointer should be free by then.
   m_window->Dismiss();

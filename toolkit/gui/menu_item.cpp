@@ -46,7 +46,10 @@ Point MenuItem::GetContentSize(const View& menu, MenuLayout_e) const {
 void MenuItem::Draw(View& menu, const Rect& frame, MenuLayout_e, bool highlighted) const {
   if (highlighted) menu.FillRect(frame, get_default_color(COLOR_MENU_HIGHLIGHT));
   // The highlight has the selection's colour, so the text on it takes the selection's text colour.
-  menu.SetFgColor(get_default_color(highlighted ? COLOR_SELECTION_TEXT : COLOR_MENU_TEXT));
+  // A disabled item is never highlighted; its text is greyed.
+  const int textColour =
+      !IsEnabled() ? COLOR_DISABLED_TEXT : (highlighted ? COLOR_SELECTION_TEXT : COLOR_MENU_TEXT);
+  menu.SetFgColor(get_default_color(textColour));
   Rect text(frame.left + kPadX, frame.top, frame.right - kPadX, frame.bottom);
   if (m_image != nullptr) {
     const Point size = m_image->GetSize();

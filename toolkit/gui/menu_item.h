@@ -2,6 +2,7 @@
 // sends its message (as an Invoker) when the user chooses it.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "core/geometry.h"
@@ -29,9 +30,15 @@ class MenuItem : public Invoker {
   // The image shown left of the label, still owned by the item; null when it has none.
   BitmapImage* GetImage() const { return m_image.get(); }
 
+  // A disabled item is drawn greyed and cannot be chosen: the pointer does not highlight it, the
+  // keys pass over it and a release on it sends nothing. Items start enabled. May be called while
+  // the menu is open, from its owner's thread; the popup shows the change when it next paints.
+  void SetEnabled(bool enabled) { m_enabled = enabled; }
+  bool IsEnabled() const { return m_enabled; }
+
   // Whether the user can choose the item: a chosen item is highlighted under the pointer and sends
-  // its message.
-  virtual bool IsSelectable() const { return true; }
+  // its message. A text item can while it is enabled.
+  virtual bool IsSelectable() const { return IsEnabled(); }
   // Room the item needs in `menu` (whose font measures the text), padding included. In a column
   // the menu stretches every item to the widest; in a row to the tallest.
   virtual Point GetContentSize(const View& menu, MenuLayout_e layout) const;
@@ -43,6 +50,8 @@ class MenuItem : public Invoker {
   String m_label;
   String m_shortcut;
   std::unique_ptr<BitmapImage> m_image;
+  // Read by the popup's loop while the owner may change it.
+  std::atomic<bool> m_enabled{true};
 };
 
 }  // namespace os

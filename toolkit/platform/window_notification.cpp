@@ -16,6 +16,8 @@ Message Describe(const RegistryEntry& window, bool iconChanged) {
   m.AddBool(WINDOW_FIELD_ICON_CHANGED, iconChanged);
   if (window.active) m.AddBool(WINDOW_FIELD_ACTIVE, true);
   if (window.urgent) m.AddBool(WINDOW_FIELD_URGENT, true);
+  if ((window.allowedActions & WINDOW_ACTIONS_ALL) != WINDOW_ACTIONS_ALL)
+    m.AddInt64(WINDOW_FIELD_ALLOWED_ACTIONS, window.allowedActions & WINDOW_ACTIONS_ALL);
   return m;
 }
 

@@ -3,9 +3,10 @@
 // and go. Publishers (every backend's registry) and readers (a taskbar) name the fields by the
 // constants below. Each field holds one value.
 //
-// The two state flags, "active" and "urgent", are sent only when true, so that a receiver that has
-// never heard of them sees exactly the notifications it always saw for a window that is neither
-// active nor urgent.
+// The two state flags, "active" and "urgent", are sent only when true, and the allowed actions only
+// when the window refuses one, so that a receiver that has never heard of them sees exactly the
+// notifications it always saw for a window that is neither active nor urgent and takes every
+// request.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,16 @@ inline constexpr char WINDOW_FIELD_ICON_HANDLE[] = "icon_handle";
 inline constexpr char WINDOW_FIELD_ACTIVE[] = "active";
 // bool, only for a window that asks for the user's attention (value true).
 inline constexpr char WINDOW_FIELD_URGENT[] = "urgent";
+// int64, only for a window that refuses some of the requests of platform/window_requests.h: the
+// WINDOW_ACTION_* bits of those it takes. Absent, the window takes all of them, as it does
+// wherever the registry cannot tell.
+inline constexpr char WINDOW_FIELD_ALLOWED_ACTIONS[] = "allowed_actions";
+
+// The bits of WINDOW_FIELD_ALLOWED_ACTIONS: the window may be minimized (WINDOW_REQUEST_MINIMIZE),
+// closed (WINDOW_REQUEST_CLOSE). Bringing a window to the front is always allowed.
+inline constexpr int64_t WINDOW_ACTION_MINIMIZE = 1 << 0;
+inline constexpr int64_t WINDOW_ACTION_CLOSE = 1 << 1;
+inline constexpr int64_t WINDOW_ACTIONS_ALL = WINDOW_ACTION_MINIMIZE | WINDOW_ACTION_CLOSE;
 
 // The side, in pixels, at which a taskbar shows the icons of "icon_handle". Of the sizes a client
 // offers, a registry sends the smallest at least this large.
@@ -57,9 +68,10 @@ struct RegistryEntry {
   int64_t target = NO_WINDOW_PORT;
   int64_t desktopMask = 1;
   bool minimized = false;
-  int64_t iconHandle = -1;  // negative: the window has no icon
-  bool active = false;      // the window has the input focus
-  bool urgent = false;      // the window asks for attention
+  int64_t iconHandle = -1;                      // negative: the window has no icon
+  bool active = false;                          // the window has the input focus
+  bool urgent = false;                          // the window asks for attention
+  int64_t allowedActions = WINDOW_ACTIONS_ALL;  // the WINDOW_ACTION_* bits of what it takes
 
   bool operator==(const RegistryEntry&) const = default;
 };

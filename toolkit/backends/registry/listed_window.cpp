@@ -25,6 +25,7 @@ void take(RegistryEntry& entry, const WindowView& view) {
   entry.minimized = view.minimized;
   entry.active = view.active;
   entry.urgent = view.urgent;
+  entry.allowedActions = view.allowedActions;
 }
 
 // Whether the view differs from the entry in anything a receiver shows (the application is
@@ -32,7 +33,7 @@ void take(RegistryEntry& entry, const WindowView& view) {
 bool shows_differently(const RegistryEntry& entry, const WindowView& view) {
   return view.title != entry.title.str() || view.desktopMask != entry.desktopMask ||
          view.minimized != entry.minimized || view.active != entry.active ||
-         view.urgent != entry.urgent;
+         view.urgent != entry.urgent || view.allowedActions != entry.allowedActions;
 }
 
 RegistryEntry first_entry(const String& id, int port, const WindowView& view) {

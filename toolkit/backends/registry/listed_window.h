@@ -1,7 +1,8 @@
 // ListedWindow: a foreign window while a backend's window registry lists it. It remembers what it
 // last published and publishes the "os/Window/" notifications (platform/window_notification.h)
 // that tell others about it: a registration when it is made, an update when the title, desktop
-// mask, minimized, active or urgent state or the icon changed, an unregistration at the end. The
+// mask, minimized, active or urgent state, the allowed actions or the icon changed, an
+// unregistration at the end. The
 // icon goes out as the handle of a shared bitmap that it owns, sent only when the icon is new or
 // changed.
 //
@@ -28,9 +29,10 @@ struct WindowView {
   std::string application;
   int64_t desktopMask = 0;
   bool minimized = false;
-  bool active = false;                     // the window has the input focus
-  bool urgent = false;                     // the window asks for attention
-  std::shared_ptr<const IconPixels> icon;  // null: the window has no icon
+  bool active = false;                          // the window has the input focus
+  bool urgent = false;                          // the window asks for attention
+  int64_t allowedActions = WINDOW_ACTIONS_ALL;  // WINDOW_ACTION_* bits of the requests it takes
+  std::shared_ptr<const IconPixels> icon;       // null: the window has no icon
 };
 
 class ListedWindow {

@@ -32,6 +32,10 @@ namespace os::x11 {
   X(_NET_NUMBER_OF_DESKTOPS)           \
   X(_NET_CLIENT_LIST)                  \
   X(_NET_WM_NAME)                      \
+  X(_NET_WM_VISIBLE_NAME)              \
+  X(_NET_WM_ALLOWED_ACTIONS)           \
+  X(_NET_WM_ACTION_MINIMIZE)           \
+  X(_NET_WM_ACTION_CLOSE)              \
   X(_NET_WM_PID)                       \
   X(_NET_WM_DESKTOP)                   \
   X(_NET_WM_STATE)                     \

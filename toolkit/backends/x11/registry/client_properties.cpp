@@ -21,9 +21,17 @@ constexpr uint32_t URGENCY_HINT = 1u << 8;
 constexpr size_t ICON_PIXMAP_ITEM = 3;
 constexpr size_t ICON_MASK_ITEM = 7;
 
-void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
+std::optional<std::string> utf8_property(PropertyRead& read) {
   const std::optional<std::string> bytes = read.Bytes();
-  p.netName = bytes ? std::optional(registry::utf8_text(*bytes)) : std::nullopt;
+  return bytes ? std::optional(registry::utf8_text(*bytes)) : std::nullopt;
+}
+
+void apply_visible_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.visibleName = utf8_property(read);
+}
+
+void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.netName = utf8_property(read);
 }
 
 void apply_wm_name(const Atoms& atoms, PropertyRead& read, ClientProperties& p) {
@@ -33,11 +41,18 @@ void apply_wm_name(const Atoms& atoms, PropertyRead& read, ClientProperties& p) 
 }
 
 void apply_class(const Atoms&, PropertyRead& read, ClientProperties& p) {
-  // Two NUL-terminated strings, instance and class; the class names the application.
+  // Two NUL-terminated strings, instance and class; the class names the application. Without
+  // the NUL between them neither counts.
   const std::string bytes = read.Bytes().value_or("");
   const size_t end = bytes.find('\0');
-  p.application =
-      end == std::string::npos ? std::string() : registry::latin1_text(bytes.substr(end + 1));
+  if (end == std::string::npos) {
+    p.instance.clear();
+    p.application.clear();
+    return;
+  }
+  p.instance = registry::latin1_text(bytes.substr(0, end));
+  const std::string rest = bytes.substr(end + 1);
+  p.application = registry::latin1_text(rest.substr(0, rest.find('\0')));
 }
 
 void apply_desktop(const Atoms&, PropertyRead& read, ClientProperties& p) {
@@ -50,6 +65,10 @@ void apply_types(const Atoms&, PropertyRead& read, ClientProperties& p) {
 
 void apply_states(const Atoms&, PropertyRead& read, ClientProperties& p) {
   p.states = read.Items();
+}
+
+void apply_allowed(const Atoms&, PropertyRead& read, ClientProperties& p) {
+  p.allowed = read.Items();
 }
 
 void apply_hints(const Atoms&, PropertyRead& read, ClientProperties& p) {
@@ -82,12 +101,14 @@ void apply_icon(const Atoms&, PropertyRead& read, ClientProperties& p) {
 }
 
 const ClientProperty TABLE[] = {
+    {&Atoms::_NET_WM_VISIBLE_NAME, &Atoms::UTF8_STRING, TEXT_ITEMS, apply_visible_name},
     {&Atoms::_NET_WM_NAME, &Atoms::UTF8_STRING, TEXT_ITEMS, apply_net_name},
     {&Atoms::WM_NAME, nullptr, TEXT_ITEMS, apply_wm_name},
     {&Atoms::WM_CLASS, nullptr, TEXT_ITEMS, apply_class},
     {&Atoms::_NET_WM_DESKTOP, &Atoms::CARDINAL, 1, apply_desktop},
     {&Atoms::_NET_WM_WINDOW_TYPE, &Atoms::ATOM, MAX_ATOMS, apply_types},
     {&Atoms::_NET_WM_STATE, &Atoms::ATOM, MAX_ATOMS, apply_states},
+    {&Atoms::_NET_WM_ALLOWED_ACTIONS, &Atoms::ATOM, MAX_ATOMS, apply_allowed},
     {&Atoms::WM_HINTS, &Atoms::WM_HINTS, HINTS_ITEMS, apply_hints},
     {&Atoms::WM_STATE, &Atoms::WM_STATE, 2, apply_wm_state},
     {&Atoms::WM_TRANSIENT_FOR, &Atoms::WINDOW, 1, apply_transient_for},

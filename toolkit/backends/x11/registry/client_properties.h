@@ -28,18 +28,21 @@ struct IconPixmaps {
 };
 
 struct ClientProperties {
-  std::optional<std::string> netName;           // _NET_WM_NAME
-  std::optional<std::string> wmName;            // WM_NAME
-  std::string application;                      // the class part of WM_CLASS
-  std::optional<uint32_t> desktop;              // _NET_WM_DESKTOP
-  std::optional<std::vector<uint32_t>> types;   // _NET_WM_WINDOW_TYPE
-  std::optional<std::vector<uint32_t>> states;  // _NET_WM_STATE
-  bool hintsIconic = false;                     // WM_HINTS asks to start iconic
-  bool hintsUrgent = false;                     // WM_HINTS sets the urgency flag
-  IconPixmaps iconPixmaps;                      // WM_HINTS' icon pixmap and mask
-  std::optional<uint32_t> wmState;              // WM_STATE, as the window manager keeps it
-  xcb_window_t transientFor = XCB_WINDOW_NONE;  // WM_TRANSIENT_FOR
-  std::shared_ptr<const IconPixels> icon;       // chosen from _NET_WM_ICON; null without one
+  std::optional<std::string> visibleName;        // _NET_WM_VISIBLE_NAME
+  std::optional<std::string> netName;            // _NET_WM_NAME
+  std::optional<std::string> wmName;             // WM_NAME
+  std::string instance;                          // the instance part of WM_CLASS
+  std::string application;                       // the class part of WM_CLASS
+  std::optional<uint32_t> desktop;               // _NET_WM_DESKTOP
+  std::optional<std::vector<uint32_t>> types;    // _NET_WM_WINDOW_TYPE
+  std::optional<std::vector<uint32_t>> states;   // _NET_WM_STATE
+  std::optional<std::vector<uint32_t>> allowed;  // _NET_WM_ALLOWED_ACTIONS
+  bool hintsIconic = false;                      // WM_HINTS asks to start iconic
+  bool hintsUrgent = false;                      // WM_HINTS sets the urgency flag
+  IconPixmaps iconPixmaps;                       // WM_HINTS' icon pixmap and mask
+  std::optional<uint32_t> wmState;               // WM_STATE, as the window manager keeps it
+  xcb_window_t transientFor = XCB_WINDOW_NONE;   // WM_TRANSIENT_FOR
+  std::shared_ptr<const IconPixels> icon;        // chosen from _NET_WM_ICON; null without one
   // Where the registry reads on in _NET_WM_ICON (icon_records_fetch.h) when a record ran past
   // the table's read; `iconGeneration` counts the table's reads, so that reading on can tell
   // whether the property was read anew meanwhile.

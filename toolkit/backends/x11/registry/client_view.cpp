@@ -1,6 +1,8 @@
 // The rules that turn a client's properties into what a taskbar shows of it.
 #include "backends/x11/registry/client_view.h"
 
+#include <initializer_list>
+
 #include "backends/x11/protocol/window_kind.h"
 #include "backends/x11/protocol/wm_values.h"
 #include "display/window_flags.h"
@@ -16,12 +18,29 @@ int64_t desktop_mask(uint32_t desktop) {
   return int64_t(uint32_t(1) << desktop);
 }
 
+// The window manager's word on what the window takes; without one, everything.
+int64_t allowed_actions(const Atoms& a, const std::optional<std::vector<uint32_t>>& allowed) {
+  if (!allowed) return WINDOW_ACTIONS_ALL;
+  int64_t actions = 0;
+  if (has_atom(allowed, a._NET_WM_ACTION_MINIMIZE)) actions |= WINDOW_ACTION_MINIMIZE;
+  if (has_atom(allowed, a._NET_WM_ACTION_CLOSE)) actions |= WINDOW_ACTION_CLOSE;
+  return actions;
+}
+
+const std::string& first_named(std::initializer_list<const std::optional<std::string>*> names) {
+  static const std::string none;
+  for (const std::optional<std::string>* name : names) {
+    if (*name && !(*name)->empty()) return **name;
+  }
+  return none;
+}
+
 }  // namespace
 
 ClientView describe_client(const Atoms& a, const ClientProperties& p, const ClientSurroundings& s) {
   ClientView view;
   view.listed = is_taskbar_window(a, {p.types, p.states, p.transientFor}, s.window, s.root);
-  view.title = p.netName && !p.netName->empty() ? *p.netName : p.wmName.value_or("");
+  view.title = first_named({&p.visibleName, &p.netName, &p.wmName});
   view.application = p.application;
   view.desktopMask = desktop_mask(p.desktop.value_or(s.currentDesktop));
   const bool iconic = p.wmState ? *p.wmState == ICONIC_STATE : p.hintsIconic;
@@ -31,6 +50,7 @@ ClientView describe_client(const Atoms& a, const ClientProperties& p, const Clie
   view.urgent =
       !view.active && ((demands && !s.answered.state) || (p.hintsUrgent && !s.answered.hint));
   view.icon = p.icon ? p.icon : p.pixmapIcon;
+  view.allowedActions = allowed_actions(a, p.allowed);
   return view;
 }
 

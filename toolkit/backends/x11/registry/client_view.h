@@ -38,7 +38,9 @@ struct ClientSurroundings {
 
 // The rules:
 // - listed: a normal window or a dialog without a parent, not skip-taskbar (window_kind.h);
-// - title: _NET_WM_NAME, or WM_NAME when that is missing or empty;
+// - title: the first of _NET_WM_VISIBLE_NAME (what the window manager shows in its own title
+//   bar, "xterm <2>" for the second of two), _NET_WM_NAME and WM_NAME that is there and not
+//   empty;
 // - desktop mask: bit n for _NET_WM_DESKTOP n below 32, all 32 bits for 0xFFFFFFFF (every
 //   desktop), no bit for any other number (a desktop a mask cannot name is none of those it
 //   can), and the bit of the current desktop when the window names no desktop: a window that
@@ -50,7 +52,9 @@ struct ClientSurroundings {
 // - urgent: _NET_WM_STATE_DEMANDS_ATTENTION or the urgency flag of WM_HINTS that has not been
 //   answered, unless the window is active: the user is at it already;
 // - icon: the one from _NET_WM_ICON, else the one from WM_HINTS' icon pixmap (many older X
-//   programs give only that, and window managers do not always republish it).
+//   programs give only that, and window managers do not always republish it);
+// - allowed actions: minimize and close as _NET_WM_ALLOWED_ACTIONS lists them; both while the
+//   window manager sets no list.
 ClientView describe_client(const Atoms& atoms, const ClientProperties& properties,
                            const ClientSurroundings& surroundings);
 
