@@ -75,5 +75,6 @@ function(add_text_domain domain)
   if(BUILD_TESTING)
     add_test(NAME Catalogues.${domain}
              COMMAND ${PROJECT_SOURCE_DIR}/tests/i18n/catalogue_test.sh ${pot} ${D_PO_DIR})
+    set_tests_properties(Catalogues.${domain} PROPERTIES LABELS unit)
   endif()
 endfunction()
