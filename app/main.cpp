@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
                    gettext("%s: the Tarvo that runs on this screen was asked to leave but stays\n"),
                    program.c_str());
       return EXIT_NOT_STARTED;
+    case os::DockClaim::TAKEN_MEANWHILE:
+      // Another Tarvo that replaced the running one at the same moment runs now: this one is
+      // replaced, as it would have been had it started first, and ends as a replaced one does.
+      return 0;
   }
 
   // The application and its window live until the process ends; the toolkit owns them then.

@@ -129,5 +129,56 @@ TEST_F(WaylandStripTest, SecondTarvoOnTheOutputEndsUnlessItReplacesTheFirst) {
             std::to_string(sway().Height() - DOCK_HEIGHT));
 }
 
+// Tarvos that all replace the running one at the same moment: one of them stays, and every other
+// one ends as a replaced Tarvo does, with status 0 and without a word; round after round.
+TEST_F(WaylandStripTest, TarvosReplacingAtOnceLeaveOneAndTheOthersEndQuietly) {
+  ASSERT_TRUE(session);
+  constexpr int RACERS = 5, ROUNDS = 3;
+  std::unique_ptr<ChildProcess> survivor;  // the last round's; at first the session's tarvo
+  ChildProcess* running = &session->Process();
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::unique_ptr<ChildProcess>> racers;
+    std::vector<std::string> logs, sockets;
+    for (int i = 0; i < RACERS; ++i) {
+      const std::string name =
+          sway().WorkDir() + "/racer-" + std::to_string(round) + "-" + std::to_string(i);
+      logs.push_back(name + ".log");
+      sockets.push_back(name + ".sync");
+      ChildOptions child;
+      child.argv = {TARVO_BINARY, "--replace"};
+      child.env = sway().ClientEnv();
+      child.env.push_back("OS_DISPLAY_SYNC_SOCKET=" + sockets.back());
+      child.outputPath = logs.back();
+      racers.push_back(std::make_unique<ChildProcess>(child));
+    }
+    // The one that ran and all racers but one end, in whatever order.
+    std::vector<ChildProcess*> left{running};
+    for (auto& racer : racers) left.push_back(racer.get());
+    for (int ended = 0; ended < RACERS; ++ended) {
+      const std::optional<size_t> i = ChildProcess::WaitAny(left, WAYLAND_WATCHDOG);
+      ASSERT_TRUE(i) << left.size() << " tarvos still run";
+      EXPECT_EQ(exit_code(*left[*i]->WaitExit(std::chrono::milliseconds(0))), 0);
+      for (int r = 0; r < RACERS; ++r) {
+        if (racers[size_t(r)].get() != left[*i]) continue;
+        std::ifstream in(logs[size_t(r)]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "") << "racer " << r;
+      }
+      left.erase(left.begin() + std::ptrdiff_t(*i));
+    }
+    ASSERT_EQ(left.size(), 1u);
+    const auto won = std::find_if(racers.begin(), racers.end(),
+                                  [&](const auto& racer) { return racer.get() == left[0]; });
+    ASSERT_NE(won, racers.end()) << "the replaced tarvo stays";
+    SyncClient sync(sockets[size_t(won - racers.begin())]);
+    ASSERT_TRUE(sync.Sync());
+    EXPECT_TRUE(left[0]->Running());
+    EXPECT_EQ(sway().Query("get_workspaces", ".[0].rect.height"),
+              std::to_string(sway().Height() - DOCK_HEIGHT));
+    survivor = std::move(*won);
+    running = survivor.get();
+  }
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -66,6 +66,20 @@ std::optional<int> ChildProcess::WaitExit(std::chrono::milliseconds timeout) {
   return m_status;
 }
 
+std::optional<size_t> ChildProcess::WaitAny(const std::vector<ChildProcess*>& children,
+                                            std::chrono::milliseconds timeout) {
+  std::vector<pollfd> fds;
+  for (ChildProcess* child : children) fds.push_back({child->m_pidfd, POLLIN, 0});
+  int ready;
+  do {
+    ready = poll(fds.data(), fds.size(), static_cast<int>(timeout.count()));
+  } while (ready < 0 && errno == EINTR);
+  for (size_t i = 0; ready > 0 && i < fds.size(); ++i) {
+    if (fds[i].revents && children[i]->WaitExit(std::chrono::milliseconds(0))) return i;
+  }
+  return std::nullopt;
+}
+
 void ChildProcess::Signal(int signal) {
   if (!m_status) syscall(SYS_pidfd_send_signal, m_pidfd, signal, nullptr, 0);
 }

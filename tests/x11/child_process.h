@@ -36,6 +36,10 @@ class ChildProcess {
   std::optional<int> WaitExit(std::chrono::milliseconds timeout);
   bool Running() { return !WaitExit(std::chrono::milliseconds(0)); }
   void Signal(int signal);
+  // Waits until one of `children` that still ran has ended and gives its index; nothing when
+  // none has after `timeout`.
+  static std::optional<size_t> WaitAny(const std::vector<ChildProcess*>& children,
+                                       std::chrono::milliseconds timeout);
 
  private:
   pid_t m_pid = -1;

@@ -69,6 +69,9 @@ enum class DockClaim {
   GRANTED,         // this program holds the role now
   HELD_ELSEWHERE,  // another program holds it and was not asked to leave
   HOLDER_STAYED,   // the holder was asked to leave but did not go in time
+  // Asked with `replace`, while another program that asked at the same time took the role
+  // first: this one counts as replaced by it at once, as it would have been a moment later.
+  TAKEN_MEANWHILE,
 };
 
 class Display {

@@ -5,11 +5,16 @@
 //
 // A claim with `replace` connects to the holder and asks it to leave ("leave"); the holder runs
 // its `lost` once. The claim then waits, at most HOLDER_LEAVE_WAIT, until the holder's process
-// has gone (its end of the connection closes with it), and takes the role.
+// has gone (its end of the connection closes with it), and takes the role. A holder greets each
+// connection with its process id ("pid N"), so that a claim that finds the role held again
+// once its holder went can tell another claimant that won the race (TAKEN_MEANWHILE) from the
+// old holder whose socket is still closing.
 //
 // Threads: Claim runs on the asking thread; Descriptors and Ready on the reader, under the
 // connection's lock, like the rest of the backend's state.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <functional>
@@ -22,6 +27,7 @@
 namespace os::wayland {
 
 inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
+inline constexpr std::chrono::seconds HOLDER_GREETING_WAIT{2};
 
 class DockRole : public PolledSource {
  public:
@@ -39,6 +45,10 @@ class DockRole : public PolledSource {
 
  private:
   bool Bind();
+  // Connects to the role's holder; -1 when none listens.
+  int Connect() const;
+  // The process id the holder greets `fd` with; 0 when none comes within HOLDER_GREETING_WAIT.
+  static pid_t Greeting(int fd);
 
   const std::string m_name;
   int m_listen = -1;

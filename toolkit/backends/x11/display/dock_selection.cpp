@@ -76,10 +76,10 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
   }
   const xcb_window_t holder = selection_owner(c, m_selection);
   if (holder != XCB_WINDOW_NONE && !replace) return DockClaim::HELD_ELSEWHERE;
-  return TakeOver(holder, *m_time, std::move(lost));
+  return TakeOver(holder, *m_time, replace, std::move(lost));
 }
 
-DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time,
+DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time, bool replace,
                                   std::function<void()> lost) {
   xcb_connection_t* c = m_x.get();
   if (holder != XCB_WINDOW_NONE) {
@@ -102,7 +102,9 @@ DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time,
   if (selection_owner(c, m_selection) != m_window) {
     std::lock_guard hold(m_lock);
     m_owned = false;
-    return DockClaim::HELD_ELSEWHERE;
+    // Another claim of the same moment came later and won: with `replace`, that one replaced
+    // this one.
+    return replace ? DockClaim::TAKEN_MEANWHILE : DockClaim::HELD_ELSEWHERE;
   }
   if (holder != XCB_WINDOW_NONE && !WaitFor(HOLDER_LEAVE_WAIT, [this] { return m_holderGone; })) {
     return DockClaim::HOLDER_STAYED;

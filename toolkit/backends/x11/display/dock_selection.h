@@ -53,7 +53,8 @@ class DockSelection {
   bool Handle(const xcb_generic_event_t* event);
 
  private:
-  DockClaim TakeOver(xcb_window_t holder, xcb_timestamp_t time, std::function<void()> lost);
+  DockClaim TakeOver(xcb_window_t holder, xcb_timestamp_t time, bool replace,
+                     std::function<void()> lost);
   // Waits until `done` holds under the lock; false when `wait` passed first.
   bool WaitFor(std::chrono::milliseconds wait, const std::function<bool()>& done);
   void Refuse(const xcb_selection_request_event_t* request);
