@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tarvo_attach_resources(TARGET NAME=FILE[:TYPE] ...): gives the executable TARGET a resource
 # archive holding each FILE under NAME (relative FILEs are taken from the current source folder).
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # tarvo_add_test(NAME LABEL GROUP SOURCES... [LIBS libs...] [HEAVY filter]): a GoogleTest
 # executable registered with CTest, each of its tests labelled with the group it belongs to by
 # what it needs (`ctest -L GROUP` runs one group):

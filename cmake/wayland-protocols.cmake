@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # wayland_protocol_library(<target> [SERVER] <protocol>...): a static library of the client code
 # that wayland-scanner generates for the named protocols (by the XML file's base name, such as
 # "xdg-shell" or "wlr-layer-shell-unstable-v1"). It links wayland-client and puts the generated

@@ -2,8 +2,9 @@
 # Tarvo installed from a build, as users get it:
 #   install  `cmake --install` puts exactly the expected files under the DESTDIR and the prefix
 #            asked for (the catalogues among them); the manual page renders without warnings; the
-#            desktop entry is valid and translated; the installed program runs and speaks German
-#            from its own catalogues.
+#            desktop entry is valid, translated and names the icon, which is there in every size;
+#            the AppStream metadata validates; the copyright file carries LICENSE's terms; the
+#            installed program runs and speaks German from its own catalogues.
 #   package  scripts/package makes tarvo_<version>_<arch>.deb (lintian finds no errors) holding
 #            the same files; as root it installs with dpkg -i and removes with dpkg -r, otherwise
 #            it is unpacked with dpkg-deb -x; the packaged program runs and keeps its resources.
@@ -25,7 +26,9 @@ expected_files() {
   local gz=${1:-} language
   {
     printf '%s\n' bin/tarvo share/applications/tarvo.desktop share/doc/tarvo/README.md \
-      "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz"
+      "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz" \
+      share/icons/hicolor/scalable/apps/tarvo.svg share/metainfo/org.example.tarvo.metainfo.xml
+    for size in $ICON_SIZES; do echo "share/icons/hicolor/${size}x$size/apps/tarvo.png"; done
     # Tarvo's catalogues and the toolkit's, in every language of their LINGUAS.
     for language in $(grep -v '^#' "$source/po/LINGUAS"); do
       echo "share/locale/$language/LC_MESSAGES/tarvo.mo"
@@ -35,6 +38,10 @@ expected_files() {
     done
   } | sort
 }
+# The pixel sizes of the application icon besides its scalable drawing.
+ICON_SIZES="16 24 32 48 64 128 256"
+# The width and height of a PNG image, from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; }
 # The files (and links) below a folder, relative to it, sorted.
 files_below() { (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | sort); }
 
@@ -78,6 +85,18 @@ check_install() {
     fail "the desktop entry's Exec= is not the installed program's absolute path"
   grep -qx 'X-KDE-Wayland-Interfaces=org_kde_plasma_window_management' \
     "$dest/share/applications/tarvo.desktop" || fail "the desktop entry asks KWin for nothing"
+  grep -qx 'Icon=tarvo' "$dest/share/applications/tarvo.desktop" || fail "the desktop entry names no icon"
+  local size
+  for size in $ICON_SIZES; do
+    [ "$(png_size "$dest/share/icons/hicolor/${size}x$size/apps/tarvo.png")" = "${size}x$size" ] ||
+      fail "the ${size}x$size icon is not $size pixels square"
+  done
+  appstreamcli validate --no-net --pedantic "$dest/share/metainfo/org.example.tarvo.metainfo.xml" \
+    >"$scratch/appstream.log" 2>&1 || fail "appstreamcli rejects the metainfo: $(cat "$scratch/appstream.log")"
+  # The terms from "Permission ..." on, as LICENSE has them and as the copyright file indents them.
+  diff <(sed -n '/^Permission/,$p' "$source/LICENSE") <(sed -n '/^ Permission/,$p' \
+    "$dest/share/doc/tarvo/copyright" | sed 's/^ //; s/^\.$//') >/dev/null ||
+    fail "share/doc/tarvo/copyright does not carry the licence of LICENSE"
   # The installed program finds the installed catalogues, Tarvo's and the toolkit's.
   local german
   german=$(env -u LANGUAGE -u LC_ALL -u DISPLAY -u WAYLAND_DISPLAY LANG=de_DE.UTF-8 \
