@@ -1,5 +1,6 @@
 // wl_virtual_pointer: a pointer for the end-to-end tests, through the compositor's
-// zwlr_virtual_pointer_manager_v1, so that a test clicks as a user would.
+// zwlr_virtual_pointer_manager_v1 (wlroots) or KWin's org_kde_kwin_fake_input, so that a test
+// clicks as a user would.
 //
 //   wl_virtual_pointer [COMMAND ARGS...]...
 //
@@ -23,12 +24,14 @@
 #include <sstream>
 #include <string>
 
+#include "fake-input-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
 
 // One wheel step, in the axis units that libinput gives a mouse wheel's click.
 constexpr double WHEEL_STEP = 15.0;
+constexpr uint32_t FAKE_INPUT_ABSOLUTE_VERSION = 3;  // pointer_motion_absolute
 
 struct Pointer {
   wl_display* display = nullptr;
@@ -36,6 +39,8 @@ struct Pointer {
   wl_output* output = nullptr;
   zwlr_virtual_pointer_manager_v1* manager = nullptr;
   zwlr_virtual_pointer_v1* pointer = nullptr;
+  // KWin: no pointer object, the requests go to the fake input itself.
+  org_kde_kwin_fake_input* fake = nullptr;
   int32_t outputWidth = 0, outputHeight = 0;
 };
 
@@ -77,6 +82,10 @@ void registry_global(void* data, wl_registry* registry, uint32_t name, const cha
   } else if (i == zwlr_virtual_pointer_manager_v1_interface.name) {
     p.manager = static_cast<zwlr_virtual_pointer_manager_v1*>(wl_registry_bind(
         registry, name, &zwlr_virtual_pointer_manager_v1_interface, version < 2 ? version : 2));
+  } else if (i == org_kde_kwin_fake_input_interface.name &&
+             version >= FAKE_INPUT_ABSOLUTE_VERSION) {
+    p.fake = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+        registry, name, &org_kde_kwin_fake_input_interface, FAKE_INPUT_ABSOLUTE_VERSION));
   }
 }
 void registry_global_remove(void*, wl_registry*, uint32_t) {}
@@ -100,6 +109,7 @@ bool button_code(const std::string& name, uint32_t& code) {
 }
 
 void button(Pointer& p, uint32_t code, wl_pointer_button_state state) {
+  if (p.fake) return org_kde_kwin_fake_input_button(p.fake, code, state);
   zwlr_virtual_pointer_v1_button(p.pointer, now_ms(), code, state);
   zwlr_virtual_pointer_v1_frame(p.pointer);
 }
@@ -114,9 +124,14 @@ std::string command(Pointer& p, const std::string& line) {
     if (!(words >> x >> y) || x < 0 || y < 0 || x >= p.outputWidth || y >= p.outputHeight) {
       return "error move needs a point on the output";
     }
-    zwlr_virtual_pointer_v1_motion_absolute(p.pointer, now_ms(), uint32_t(x), uint32_t(y),
-                                            uint32_t(p.outputWidth), uint32_t(p.outputHeight));
-    zwlr_virtual_pointer_v1_frame(p.pointer);
+    if (p.fake) {
+      org_kde_kwin_fake_input_pointer_motion_absolute(p.fake, wl_fixed_from_int(int(x)),
+                                                      wl_fixed_from_int(int(y)));
+    } else {
+      zwlr_virtual_pointer_v1_motion_absolute(p.pointer, now_ms(), uint32_t(x), uint32_t(y),
+                                              uint32_t(p.outputWidth), uint32_t(p.outputHeight));
+      zwlr_virtual_pointer_v1_frame(p.pointer);
+    }
   } else if (verb == "press" || verb == "release" || verb == "click") {
     words >> arg;
     uint32_t code;
@@ -127,6 +142,12 @@ std::string command(Pointer& p, const std::string& line) {
     long steps = 0;
     if (!(words >> steps) || steps == 0 || steps < -100 || steps > 100) {
       return "error scroll needs a number of steps";
+    }
+    if (p.fake) {
+      org_kde_kwin_fake_input_axis(p.fake, WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                   wl_fixed_from_double(WHEEL_STEP * double(steps)));
+      round_trip(p);
+      return line;
     }
     zwlr_virtual_pointer_v1_axis_source(p.pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
     zwlr_virtual_pointer_v1_axis_discrete(p.pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL,
@@ -150,12 +171,19 @@ int main(int argc, char** argv) {
   wl_registry_add_listener(registry, &REGISTRY_LISTENER, &p);
   round_trip(p);
   round_trip(p);  // the output's mode
-  if (!p.manager) fail("the compositor has no zwlr_virtual_pointer_manager_v1");
+  if (!p.manager && !p.fake) {
+    fail("the compositor has neither zwlr_virtual_pointer_manager_v1 nor org_kde_kwin_fake_input");
+  }
   if (!p.seat || !p.output || p.outputWidth <= 0) fail("the compositor has no seat or output");
-  p.pointer = zwlr_virtual_pointer_manager_v1_get_version(p.manager) >= 2
-                  ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(
-                        p.manager, p.seat, p.output)
-                  : zwlr_virtual_pointer_manager_v1_create_virtual_pointer(p.manager, p.seat);
+  if (p.fake) {
+    // KWin takes the fake input from a program its desktop entry allows, once it says who it is.
+    org_kde_kwin_fake_input_authenticate(p.fake, "wl_virtual_pointer", "end-to-end tests");
+  } else {
+    p.pointer = zwlr_virtual_pointer_manager_v1_get_version(p.manager) >= 2
+                    ? zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(
+                          p.manager, p.seat, p.output)
+                    : zwlr_virtual_pointer_manager_v1_create_virtual_pointer(p.manager, p.seat);
+  }
   round_trip(p);
 
   // Arguments: a command starts at each word that names one.
@@ -174,7 +202,8 @@ int main(int argc, char** argv) {
   if (argc == 1) {
     while (std::getline(std::cin, line)) std::cout << command(p, line) << std::endl;
   }
-  zwlr_virtual_pointer_v1_destroy(p.pointer);
+  if (p.pointer) zwlr_virtual_pointer_v1_destroy(p.pointer);
+  if (p.fake) org_kde_kwin_fake_input_destroy(p.fake);
   wl_display_roundtrip(p.display);
   wl_display_disconnect(p.display);
   return 0;

@@ -256,6 +256,8 @@ void PlasmaWindowManager::DesktopActivated(org_kde_plasma_virtual_desktop* deskt
   for (const Desktop& d : m_desktopProxies) {
     if (d.proxy == desktop) m_desktops.Activated(d.id);
   }
+  // KWin sends no done after a switch: it takes effect now.
+  DesktopsDone();
 }
 
 void PlasmaWindowManager::DesktopsDone() {
