@@ -1,4 +1,4 @@
-// Screenshots through grim, decoded with cairo.
+// Screenshots through grim or another capture program, decoded with cairo.
 #include "screenshot.h"
 
 #include <cairo.h>
@@ -10,9 +10,15 @@
 namespace tarvo::test {
 
 std::optional<Screenshot> Screenshot::Take(const SwayServer& sway, const std::string& path) {
+  return Capture({"grim", path}, sway.ClientEnv(), path);
+}
+
+std::optional<Screenshot> Screenshot::Capture(const std::vector<std::string>& argv,
+                                              const std::vector<std::string>& env,
+                                              const std::string& path) {
   ChildOptions child;
-  child.argv = {"grim", path};
-  child.env = sway.ClientEnv();
+  child.argv = argv;
+  child.env = env;
   child.outputPath = path + ".log";
   std::optional<int> status;
   {

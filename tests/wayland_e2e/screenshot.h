@@ -1,5 +1,5 @@
-// Screenshot: the compositor's output as grim captures it (the screencopy protocol), read back
-// as pixels.
+// Screenshot: the compositor's output as grim captures it (the screencopy protocol), or another
+// capture program (KWin's D-Bus screenshot), read back as pixels.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@ class Screenshot {
  public:
   // Captures the whole output to `path` (a PNG) and reads it; nothing when grim or the file fails.
   static std::optional<Screenshot> Take(const SwayServer& sway, const std::string& path);
+  // Runs `argv` with `env`, which writes the PNG `path`, and reads it; nothing when either fails.
+  static std::optional<Screenshot> Capture(const std::vector<std::string>& argv,
+                                           const std::vector<std::string>& env,
+                                           const std::string& path);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

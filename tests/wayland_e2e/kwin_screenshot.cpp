@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   if (g_dbus_message_to_gerror(reply, &error)) return fail(error->message);
   std::vector<uint8_t> data;
   uint8_t chunk[65536];
-  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) data.insert(data.end(), chunk, chunk + n);
+  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;)
+    data.insert(data.end(), chunk, chunk + n);
   GVariant* results = nullptr;
   g_variant_get(g_dbus_message_get_body(reply), "(@a{sv})", &results);
   const uint32_t width = lookup(results, "width"), height = lookup(results, "height");
