@@ -141,6 +141,28 @@ TEST_F(PlasmaWindowTest, LeavingADesktopAndRenumberingChangeTheMask) {
   EXPECT_EQ(Int64Field(*m, os::WINDOW_FIELD_DESKTOP_MASK), 1);
 }
 
+TEST_F(PlasmaWindowTest, AllowedActionsFollowTheMinimizableAndCloseableFlags) {
+  struct Case {
+    uint32_t flags;
+    std::optional<int64_t> allowed;  // nothing: the field is absent, everything allowed
+  };
+  const Case cases[] = {
+      {os::wayland::PLASMA_STATE_MINIMIZABLE | os::wayland::PLASMA_STATE_CLOSEABLE, std::nullopt},
+      {os::wayland::PLASMA_STATE_CLOSEABLE, os::WINDOW_ACTION_CLOSE},
+      {os::wayland::PLASMA_STATE_MINIMIZABLE, os::WINDOW_ACTION_MINIMIZE},
+      {0, 0},
+  };
+  window.InitialState();
+  watch.Take();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    window.State(c.flags);
+    std::optional<Message> m = Last();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(Int64Field(*m, os::WINDOW_FIELD_ALLOWED_ACTIONS), c.allowed);
+  }
+}
+
 TEST_F(PlasmaWindowTest, SkipTaskbarWindowsAreNotListed) {
   window.Title("panel");
   window.State(os::wayland::PLASMA_STATE_SKIP_TASKBAR);

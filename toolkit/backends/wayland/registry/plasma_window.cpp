@@ -73,6 +73,9 @@ registry::WindowView PlasmaWindow::View() const {
   view.active = (m_flags & PLASMA_STATE_ACTIVE) != 0;
   view.urgent = (m_flags & PLASMA_STATE_DEMANDS_ATTENTION) != 0;
   view.icon = m_icon;
+  view.allowedActions = 0;
+  if (m_flags & PLASMA_STATE_MINIMIZABLE) view.allowedActions |= WINDOW_ACTION_MINIMIZE;
+  if (m_flags & PLASMA_STATE_CLOSEABLE) view.allowedActions |= WINDOW_ACTION_CLOSE;
   return view;
 }
 

@@ -10,7 +10,8 @@
 // Fields: "title" and "application" (the app_id) as valid single-line UTF-8
 // (registry/window_text.h), "desktop_mask" from the window's virtual desktops
 // (virtual_desktops.h), "minimized", "active" and "urgent" (demands attention) from the flags,
-// the icon that `icons` finds for the app_id.
+// the allowed actions from the minimizable and closeable flags, the icon that `icons` finds for
+// the app_id.
 //
 // Threads: not thread-safe; the backend calls every method from its one reader thread. The
 // port's sink runs on the thread of whoever sends to it and must not depend on the window.
