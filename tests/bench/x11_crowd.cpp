@@ -24,6 +24,10 @@
 //                      answers said the dock was still busy, and the ms from the click to the
 //                      request (-1 when it asked for another window or none)
 //                                  -> "lone SENT PER_S SLOWEST_MS MEDIAN_MS BUSY CLICK_MS"
+//   desktops N         N rewrites of the root's _NET_CURRENT_DESKTOP and _NET_NUMBER_OF_DESKTOPS,
+//                      one after the other, as fast as the client can send them, as a hostile
+//                      client might; then both as openbox had them. Answered once the server
+//                      has handled them, with the milliseconds it took  -> "desktops N MS"
 //   destroy            destroys the crowd; answered once the window manager lists none of it
 //                                                                        -> "destroyed N"
 //   sync               the toolkit's sync request to the dock found by "dock", again while it
@@ -121,6 +125,28 @@ class Crowd {
     }
     RoundTrip();
     return sent;
+  }
+
+  // Rewrites the root's desktop properties `count` times, flat out, then restores them.
+  long RewriteDesktops(long count) {
+    const std::optional<std::vector<uint32_t>> current =
+        m_x.Property32(m_x.Root(), "_NET_CURRENT_DESKTOP");
+    const std::optional<std::vector<uint32_t>> desktops =
+        m_x.Property32(m_x.Root(), "_NET_NUMBER_OF_DESKTOPS");
+    const xcb_atom_t currentAtom = m_x.Atom("_NET_CURRENT_DESKTOP");
+    const xcb_atom_t countAtom = m_x.Atom("_NET_NUMBER_OF_DESKTOPS");
+    for (long i = 0; i < count; ++i) {
+      const bool which = i % 2 == 0;
+      const uint32_t value = which ? uint32_t(i / 2 % 2) : uint32_t(2 + i / 2 % 3);
+      xcb_change_property(m_x.get(), XCB_PROP_MODE_REPLACE, m_x.Root(),
+                          which ? currentAtom : countAtom, XCB_ATOM_CARDINAL, 32, 1, &value);
+      if (i % FLUSH_EVERY == 0) xcb_flush(m_x.get());
+    }
+    if (desktops)
+      m_x.SetProperty32(m_x.Root(), "_NET_NUMBER_OF_DESKTOPS", XCB_ATOM_CARDINAL, *desktops);
+    if (current) m_x.SetProperty32(m_x.Root(), "_NET_CURRENT_DESKTOP", XCB_ATOM_CARDINAL, *current);
+    RoundTrip();
+    return count;
   }
 
   bool Destroy(size_t& count) {
@@ -336,6 +362,15 @@ int Run() {
         const auto start = Clock::now();
         const long sent = crowd.Storm(rate, duration);
         Answer("stormed " + std::to_string(sent) + " " + Milliseconds(Clock::now() - start));
+      }
+    } else if (command == "desktops") {
+      long count = 0;
+      if (!(in >> count) || count <= 0) {
+        Answer("error desktops takes a positive count");
+      } else {
+        const auto start = Clock::now();
+        const long sent = crowd.RewriteDesktops(count);
+        Answer("desktops " + std::to_string(sent) + " " + Milliseconds(Clock::now() - start));
       }
     } else if (command == "lone") {
       long rate = -1;
