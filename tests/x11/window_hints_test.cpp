@@ -22,6 +22,25 @@ TEST(XGeometry, InclusiveFramesBecomeXSizesAndEmptyFramesOnePixel) {
   }
 }
 
+TEST(XGeometry, AtAScaleTheFarEdgesLandWhereTheLogicalOnesDo) {
+  struct Case {
+    double scale;
+    Rect frame;
+    XGeometry expected;
+  } cases[] = {
+      // The strip along the bottom of a 1024 x 768 logical screen.
+      {2.0, Rect(0, 737, 1023, 767), {0, 1474, 2048, 62}},
+      {1.5, Rect(0, 737, 1023, 767), {0, 1105, 1536, 47}},
+      // A menu: its far edge at Edge(right + 1), its side Edge(width).
+      {1.5, Rect(101, 11, 110, 20), {152, 17, 15, 15}},
+      {1.5, Rect(-1e9f, 0, 1e9f, 10), {-32768, 0, 32767, 17}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(x_geometry(c.frame, DeviceScale(c.scale)), c.expected)
+        << c.scale << ": " << c.frame.left << "," << c.frame.top;
+  }
+}
+
 TEST(DockStrut, ReservesTheEdgeTheDockLiesAlong) {
   const IPoint screen(1024, 768);
   struct Case {

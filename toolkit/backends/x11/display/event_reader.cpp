@@ -14,11 +14,13 @@
 #include "backends/common/sync_responder.h"
 #include "backends/x11/display/dock_selection.h"
 #include "backends/x11/display/event_translation.h"
+#include "backends/x11/display/screen_scale.h"
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "core/ports.h"
 #include "core/translation.h"
 #include "display/display.h"
+#include "render/pixel_rect.h"
 
 namespace os::x11 {
 namespace {
@@ -34,20 +36,15 @@ void post(int port, Message message) {
 
 using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
-Message pointer_message(int code, int16_t x, int16_t y) {
-  Message m(code);
-  m.AddPoint("where", Point(x, y));
-  return m;
-}
-
 }  // namespace
 
 EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop,
-                         WindowTable& windows, SyncResponder& sync, DockSelection& dock,
-                         xcb_window_t wakeWindow)
+                         ScreenScale& scale, WindowTable& windows, SyncResponder& sync,
+                         DockSelection& dock, xcb_window_t wakeWindow)
     : m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
+      m_scale(scale),
       m_windows(windows),
       m_sync(sync),
       m_dock(dock),
@@ -55,7 +52,7 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
       m_markers(x, atoms, wakeWindow),
       m_clients(x, atoms, desktop,
                 [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
-      m_root(x, atoms, desktop, windows, m_clients, m_markers),
+      m_root(x, atoms, desktop, scale, windows, m_clients, m_markers),
       m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
 
 EventReader::~EventReader() {
@@ -193,6 +190,13 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
   }
 }
 
+Message EventReader::PointerMessage(int code, int16_t x, int16_t y) const {
+  const DeviceScale scale = m_scale.Get();
+  Message m(code);
+  m.AddPoint("where", Point(scale.ToLogical(float(x)), scale.ToLogical(float(y))));
+  return m;
+}
+
 void EventReader::HandleError(const xcb_generic_error_t* error) {
   if (about_a_gone_window(error->error_code)) return;
   std::fprintf(stderr, tr("%s: X error %d in request %d.%d\n"), program_invocation_short_name,
@@ -207,8 +211,13 @@ void EventReader::HandleExpose(const xcb_expose_event_t* e) {
   m_exposed.erase(e->window);
   std::shared_ptr<NativeWindow> window = m_windows.Find(e->window);
   if (!window) return;
+  // The logical pixels the exposed device pixels lie in.
+  const DeviceScale scale = m_scale.Get();
+  const PixelRect logical = ToLogical(
+      PixelRect{int(exposed.left), int(exposed.top), int(exposed.right), int(exposed.bottom)},
+      scale);
   Message m(M_EXPOSE);
-  m.AddRect("area", exposed);
+  m.AddRect("area", Rect(logical.left, logical.top, logical.right, logical.bottom));
   post(window->settings.eventPort, std::move(m));
 }
 
@@ -228,13 +237,13 @@ void EventReader::HandleButton(const xcb_button_press_event_t* e, bool press) {
   }
   if (std::optional<Point> delta = wheel_delta(e->detail)) {
     if (!press) return;  // a wheel step is one press and release; one event is enough
-    Message m = pointer_message(M_WHEEL_MOVED, e->event_x, e->event_y);
+    Message m = PointerMessage(M_WHEEL_MOVED, e->event_x, e->event_y);
     m.AddPoint("delta", *delta);
     return post(window->settings.eventPort, std::move(m));
   }
   const int button = toolkit_button(e->detail);
   if (button == 0) return;
-  Message m = pointer_message(press ? M_MOUSE_DOWN : M_MOUSE_UP, e->event_x, e->event_y);
+  Message m = PointerMessage(press ? M_MOUSE_DOWN : M_MOUSE_UP, e->event_x, e->event_y);
   m.AddInt32("buttons", button);
   post(window->settings.eventPort, std::move(m));
 }
@@ -242,7 +251,7 @@ void EventReader::HandleButton(const xcb_button_press_event_t* e, bool press) {
 void EventReader::HandleMotion(const xcb_motion_notify_event_t* e) {
   std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
   if (!window) return;
-  Message m = pointer_message(M_MOUSE_MOVED, e->event_x, e->event_y);
+  Message m = PointerMessage(M_MOUSE_MOVED, e->event_x, e->event_y);
   m.AddInt32("buttons", held_buttons(e->state));
   post(window->settings.eventPort, std::move(m));
 }

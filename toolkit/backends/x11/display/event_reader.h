@@ -39,6 +39,7 @@ class SyncResponder;
 namespace os::x11 {
 
 class DockSelection;
+class ScreenScale;
 using backends::SyncResponder;
 class WindowTable;
 class XConnection;
@@ -47,8 +48,9 @@ struct NativeWindow;
 class EventReader {
  public:
   // `wakeWindow`: a window of this client that Stop sends its wake-up message to.
-  EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop, WindowTable& windows,
-              SyncResponder& sync, DockSelection& dock, xcb_window_t wakeWindow);
+  EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop, ScreenScale& scale,
+              WindowTable& windows, SyncResponder& sync, DockSelection& dock,
+              xcb_window_t wakeWindow);
   // Stops the thread (see Stop).
   ~EventReader();
   EventReader(const EventReader&) = delete;
@@ -82,6 +84,8 @@ class EventReader {
   void HandleLeave(const xcb_leave_notify_event_t* event);
   void HandleKey(const xcb_key_press_event_t* event);
   void HandleClientMessage(const xcb_client_message_event_t* event);
+  // A pointer event's message, its device position in logical pixels.
+  Message PointerMessage(int code, int16_t x, int16_t y) const;
   // Hands a sync request on once no step waits for replies any more, so that its answer
   // covers what the events before it set off.
   void RequestSync(uint32_t cookie, uint32_t replyTo);
@@ -91,6 +95,7 @@ class EventReader {
   XConnection& m_x;
   const Atoms& m_atoms;
   DesktopState& m_desktop;
+  ScreenScale& m_scale;
   WindowTable& m_windows;
   SyncResponder& m_sync;
   DockSelection& m_dock;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "backends/x11/protocol/x_connection.h"
+#include "render/pixel_rect.h"
 #include "render/surface.h"
 
 namespace os::x11 {
@@ -32,10 +33,14 @@ void Presenter::Present(const Surface& surface, const Rect& area) {
     const float c = std::clamp(v, -1.0f, 40000.0f);
     return static_cast<int>(up ? std::ceil(c) : std::floor(c));
   };
-  const int x0 = std::max(0, pixel(area.left, false));
-  const int y0 = std::max(0, pixel(area.top, false));
-  const int x1 = std::min(surface.Width() - 1, pixel(area.right, true));
-  const int y1 = std::min(surface.Height() - 1, pixel(area.bottom, true));
+  // The device pixels of the logical ones the area touches.
+  const PixelRect device = ToDevice(PixelRect{pixel(area.left, false), pixel(area.top, false),
+                                              pixel(area.right, true), pixel(area.bottom, true)},
+                                    surface.Scale());
+  const int x0 = std::max(0, device.left);
+  const int y0 = std::max(0, device.top);
+  const int x1 = std::min(surface.Width() - 1, device.right);
+  const int y1 = std::min(surface.Height() - 1, device.bottom);
   if (x0 > x1 || y0 > y1) return;
   const Area clipped{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   std::lock_guard<std::mutex> hold(m_lock);

@@ -28,7 +28,8 @@ class Presenter {
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
-  // Copies `area` (window coordinates, clipped to the surface) to the window and flushes.
+  // Copies `area` (logical window coordinates: the device pixels of the logical pixels it
+  // touches at the surface's scale, clipped to the surface) to the window and flushes.
   void Present(const Surface& surface, const Rect& area);
 
   // True while damaged areas travel through a shared segment (for tests and diagnostics).

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/x11/display/screen_scale.h"
+#include "backends/x11/display/window_hints.h"
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/reply_markers.h"
@@ -18,11 +20,12 @@
 
 namespace os::x11 {
 
-RootWatch::RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop,
+RootWatch::RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop, ScreenScale& scale,
                      WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers)
     : m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
+      m_scale(scale),
       m_windows(windows),
       m_clients(clients),
       m_markers(markers) {}
@@ -34,6 +37,39 @@ void RootWatch::PropertyChanged(xcb_atom_t atom) {
     m_clients.ClientListChanged();
   }
   if (atom == m_atoms._NET_ACTIVE_WINDOW) m_clients.ActiveWindowChanged();
+  if (atom == XCB_ATOM_RESOURCE_MANAGER && !m_scale.Forced()) ReadResources();
+}
+
+void RootWatch::ReadResources() {
+  if (!m_resources.Begin()) return;
+  auto read = std::make_shared<PropertyRead>(m_x.get(), m_x.Root(), XCB_ATOM_RESOURCE_MANAGER,
+                                             XCB_ATOM_STRING, ScreenScale::MAX_RESOURCE_ITEMS);
+  m_markers.After([this, read] {
+    if (m_scale.FromResources(read->Bytes())) ScaleChanged();
+    if (m_resources.End()) ReadResources();
+  });
+}
+
+void RootWatch::ScaleChanged() {
+  const DeviceScale scale = m_scale.Get();
+  const IPoint screen = m_desktop.ScreenSize();
+  for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
+    {
+      // As SetFrame does it: under the connection's lock, so the two never cross.
+      std::lock_guard<std::mutex> link(m_x.Lock());
+      XGeometry g;
+      {
+        std::lock_guard<std::mutex> hold(window->lock);
+        window->geometry = g = x_geometry(window->frame, scale);
+      }
+      configure_window(m_x.get(), m_atoms, window->id, window->settings, g, screen);
+      m_x.Flush();
+    }
+    Message m(M_SCALE_CHANGED);
+    m.AddDouble("scale", scale.Factor());
+    ports::Send(window->settings.eventPort, std::move(m));
+  }
+  PostScreenChanged();
 }
 
 bool RootWatch::Reading::Begin() {
@@ -117,7 +153,11 @@ void RootWatch::MapAgain(NativeWindow& window) {
 }
 
 void RootWatch::ScreenSizeChanged(IPoint size) {
-  if (!m_desktop.SetScreenSize(size)) return;
+  if (m_desktop.SetScreenSize(size)) PostScreenChanged();
+}
+
+void RootWatch::PostScreenChanged() {
+  const IPoint size = m_scale.Logical(m_desktop.ScreenSize());
   for (const std::shared_ptr<NativeWindow>& window : m_windows.All()) {
     Message m(M_SCREEN_CHANGED);
     m.AddIPoint("resolution", size);

@@ -1,8 +1,9 @@
 // RootWatch: what the reader thread follows on the root window. Desktop and window-manager
 // properties are read without blocking (reply_markers.h) and applied to the desktop state; the
 // windows of this process hear of desktop switches and screen size changes; the window registry
-// hears of the client list and the active window; and a window manager that starts, or lists
-// its clients, gets the windows it lost while it started mapped again.
+// hears of the client list and the active window; a window manager that starts, or lists its
+// clients, gets the windows it lost while it started mapped again; and a change of the X
+// resources' Xft.dpi gives every window the new scale (screen_scale.h).
 //
 // Bounded under any storm of the root's properties: at most one read of each property is in
 // flight, and one look at this process's windows; a change noticed meanwhile costs a flag and
@@ -28,21 +29,23 @@ namespace os::x11 {
 
 class ClientRegistry;
 class ReplyMarkers;
+class ScreenScale;
 class WindowTable;
 class XConnection;
 struct NativeWindow;
 
 class RootWatch {
  public:
-  RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop, WindowTable& windows,
-            ClientRegistry& clients, ReplyMarkers& markers);
+  RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop, ScreenScale& scale,
+            WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers);
   RootWatch(const RootWatch&) = delete;
   RootWatch& operator=(const RootWatch&) = delete;
 
   // A property of the root window changed.
   void PropertyChanged(xcb_atom_t atom);
-  // The screen now has this size (root configure or RandR). It reaches every window twice: as
-  // the screen's change and as the active desktop's re-activation.
+  // The screen now has this size in device pixels (root configure or RandR). It reaches every
+  // window twice, in logical pixels: as the screen's change and as the active desktop's
+  // re-activation.
   void ScreenSizeChanged(IPoint size);
 
  private:
@@ -67,15 +70,22 @@ class RootWatch {
   // M_DESKTOP_ACTIVATED for the current desktop to every window; one that still waits in a
   // window's queue is brought up to date instead.
   void PostDesktopActivated();
+  // The X resources changed: read, and when the scale differs, every window is placed again at
+  // it and told (M_SCALE_CHANGED), then hears of the screen's logical size.
+  void ReadResources();
+  void ScaleChanged();
+  void PostScreenChanged();
 
   XConnection& m_x;
   const Atoms& m_atoms;
   DesktopState& m_desktop;
+  ScreenScale& m_scale;
   WindowTable& m_windows;
   ClientRegistry& m_clients;
   ReplyMarkers& m_markers;
   std::array<Reading, DesktopState::PROPERTY_COUNT> m_reads;
   Reading m_mapping;
+  Reading m_resources;
   // The last activation posted to each window's port, which may still wait in its queue.
   std::map<int, std::shared_ptr<PendingMessage>> m_activations;
 };

@@ -36,13 +36,21 @@ std::string host_name() {
 
 }  // namespace
 
-XGeometry x_geometry(const Rect& frame) {
+XGeometry x_geometry(const Rect& frame, const DeviceScale& scale) {
   if (!frame.IsValid()) return {};
+  // Sides first, then the far edges, from which the positions follow; every value within what
+  // X can carry before it is scaled.
+  const auto logical = [](float v) {
+    return int64_t(std::clamp<double>(std::floor(v), -1e6, 1e6));
+  };
+  const int64_t left = logical(frame.left), top = logical(frame.top);
+  const int64_t right = logical(frame.right), bottom = logical(frame.bottom);
+  const double width = scale.Length(right - left + 1), height = scale.Length(bottom - top + 1);
   XGeometry g;
-  g.x = clamp16(std::floor(frame.left));
-  g.y = clamp16(std::floor(frame.top));
-  g.width = std::clamp(clamp16(std::floor(frame.right) - std::floor(frame.left) + 1), 1, 32767);
-  g.height = std::clamp(clamp16(std::floor(frame.bottom) - std::floor(frame.top) + 1), 1, 32767);
+  g.x = clamp16(double(scale.Edge(right + 1)) - width);
+  g.y = clamp16(double(scale.Edge(bottom + 1)) - height);
+  g.width = std::clamp(clamp16(width), 1, 32767);
+  g.height = std::clamp(clamp16(height), 1, 32767);
   return g;
 }
 
@@ -114,6 +122,18 @@ void write_geometry_properties(xcb_connection_t* c, const Atoms& a, xcb_window_t
                  std::vector<uint32_t>(strut.begin(), strut.end()));
   set_property32(c, window, a._NET_WM_STRUT, XCB_ATOM_CARDINAL,
                  std::vector<uint32_t>(strut.begin(), strut.begin() + 4));
+}
+
+void configure_window(xcb_connection_t* c, const Atoms& a, xcb_window_t window,
+                      const NativeWindowSettings& settings, const XGeometry& g, IPoint screen) {
+  // The hints first: a window manager checks a configure request against them.
+  write_geometry_properties(c, a, window, settings, g, screen);
+  const uint32_t values[] = {static_cast<uint32_t>(g.x), static_cast<uint32_t>(g.y),
+                             static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height)};
+  xcb_configure_window(c, window,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
 }
 
 void release_strut(xcb_connection_t* c, const Atoms& a, xcb_window_t window,

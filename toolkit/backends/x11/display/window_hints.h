@@ -8,13 +8,17 @@
 #include <cstdint>
 
 #include "backends/x11/protocol/atoms.h"
+#include "core/device_scale.h"
 #include "core/geometry.h"
 #include "display/display.h"
 
 namespace os::x11 {
 
-// X geometry of a toolkit frame (inclusive edges): an invalid or empty frame becomes one pixel
-// at the origin, and everything is clamped to X's 16-bit coordinate range.
+// X geometry (device pixels) of a toolkit frame (logical, inclusive edges) at a scale: the
+// window is as many device pixels as its logical pixels take, and its far edges lie where the
+// logical far edges do, so that a dock along the bottom or right of the screen keeps to the
+// screen's edge also at fractional scales. An invalid or empty frame becomes one pixel at the
+// origin, and everything is clamped to X's 16-bit coordinate range.
 struct XGeometry {
   int x = 0;
   int y = 0;
@@ -22,7 +26,7 @@ struct XGeometry {
   int height = 1;
   bool operator==(const XGeometry&) const = default;
 };
-XGeometry x_geometry(const Rect& frame);
+XGeometry x_geometry(const Rect& frame, const DeviceScale& scale = DeviceScale());
 
 // _NET_WM_STRUT_PARTIAL of a dock: a strip at least as wide as high reserves the top or bottom
 // edge, whichever its middle is nearer, a taller one the left or right edge; it reserves the
@@ -30,6 +34,12 @@ XGeometry x_geometry(const Rect& frame);
 // A dock wholly off the screen reserves nothing.
 using Strut = std::array<uint32_t, 12>;
 Strut dock_strut(const XGeometry& window, IPoint screen);
+
+// The size hints and strut as write_geometry_properties writes them, then the window moved and
+// sized to `geometry`.
+void configure_window(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t window,
+                      const NativeWindowSettings& settings, const XGeometry& geometry,
+                      IPoint screen);
 
 // Properties set once before the window is first mapped: names, class, pid, protocols, input
 // hint, window type, desktop and state.

@@ -17,7 +17,7 @@ namespace os::x11 {
 
 struct NativeWindow {
   NativeWindow(xcb_window_t window, const NativeWindowSettings& windowSettings, const XGeometry& g)
-      : id(window), settings(windowSettings), geometry(g) {}
+      : id(window), settings(windowSettings), frame(windowSettings.frame), geometry(g) {}
 
   const xcb_window_t id;
   const NativeWindowSettings settings;
@@ -25,7 +25,8 @@ struct NativeWindow {
 
   // Guards the fields below, which the owner's thread writes and the reader reads.
   mutable std::mutex lock;
-  XGeometry geometry;
+  Rect frame;          // logical, as the toolkit last set it
+  XGeometry geometry;  // device pixels: the frame at the screen's scale
   bool visible = false;
 };
 

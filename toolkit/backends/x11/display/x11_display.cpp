@@ -11,8 +11,10 @@
 #include "backends/common/sync_responder.h"
 #include "backends/x11/display/dock_selection.h"
 #include "backends/x11/display/event_reader.h"
+#include "backends/x11/display/screen_scale.h"
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/atoms.h"
+#include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/root_request.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "backends/x11/registry/desktop_state.h"
@@ -70,13 +72,16 @@ struct X11Display::Private {
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
           AnswerSync(cookie, replyTo, drained);
         }),
-        reader(x, atoms, desktop, windows, sync, dock, helper) {
+        reader(x, atoms, desktop, scale, windows, sync, dock, helper) {
     xcb_connection_t* c = x.get();
     // Root events first, then the reads: no change slips in between.
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
     const uint8_t randrEvent = select_randr(c, x.Root());
     desktop.ReadAll();
+    scale.FromResources(PropertyRead(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+                                     ScreenScale::MAX_RESOURCE_ITEMS)
+                            .Bytes());
     xcb_create_window(c, 0, helper, x.Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     x.Flush();
@@ -118,6 +123,7 @@ struct X11Display::Private {
   XConnection x;
   Atoms atoms;
   DesktopState desktop;
+  ScreenScale scale;
   const bool shm;
   const bool shape;  // input shapes (SHAPE 1.1), for tooltips
   const xcb_window_t helper;
@@ -132,7 +138,7 @@ X11Display::X11Display(const char* name) : m(std::make_unique<Private>(name)) {}
 X11Display::~X11Display() = default;
 
 IPoint X11Display::ScreenSize(int) {
-  return m->desktop.ScreenSize();
+  return m->scale.Logical(m->desktop.ScreenSize());
 }
 
 int X11Display::CurrentDesktop() {
@@ -162,7 +168,7 @@ DockClaim X11Display::ClaimDock(bool replace, std::function<void()> lost) {
 NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
   XConnection& x = m->x;
   xcb_connection_t* c = x.get();
-  const XGeometry g = x_geometry(settings.frame);
+  const XGeometry g = x_geometry(settings.frame, m->scale.Get());
   auto window = std::make_shared<NativeWindow>(xcb_generate_id(c), settings, g);
   // Values in the order of their mask bits. No background: exposed areas come from the surface.
   // A tooltip only paints; the pointer passes through it (see below).
@@ -199,21 +205,17 @@ NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
 void X11Display::SetFrame(NativeWindowId id, const Rect& frame) {
   std::shared_ptr<NativeWindow> window = m->windows.Find(id);
   if (!window) return;
-  const XGeometry g = x_geometry(frame);
+  XConnection& x = m->x;
+  // Under the connection's lock, as a change of scale reconfigures: no older geometry can
+  // overtake a newer one on the way to the server.
+  std::lock_guard<std::mutex> link(x.Lock());
+  XGeometry g;
   {
     std::lock_guard<std::mutex> hold(window->lock);
-    window->geometry = g;
+    window->frame = frame;
+    window->geometry = g = x_geometry(frame, m->scale.Get());
   }
-  XConnection& x = m->x;
-  std::lock_guard<std::mutex> hold(x.Lock());
-  // The hints first: a window manager checks a configure request against them.
-  write_geometry_properties(x.get(), m->atoms, id, window->settings, g, m->desktop.ScreenSize());
-  const uint32_t values[] = {static_cast<uint32_t>(g.x), static_cast<uint32_t>(g.y),
-                             static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height)};
-  xcb_configure_window(x.get(), id,
-                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                           XCB_CONFIG_WINDOW_HEIGHT,
-                       values);
+  configure_window(x.get(), m->atoms, id, window->settings, g, m->desktop.ScreenSize());
   x.Flush();
 }
 
@@ -257,18 +259,14 @@ void X11Display::DestroyWindow(NativeWindowId id) {
   m->Destroy(id);
 }
 
+double X11Display::WindowScale(NativeWindowId) {
+  return m->scale.Get().Factor();
+}
+
 void X11Display::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
   if (std::shared_ptr<NativeWindow> window = m->windows.Find(id)) {
     window->presenter->Present(surface, area);
   }
-}
-
-}  // namespace os
-
-namespace os {
-
-double X11Display::WindowScale(NativeWindowId) {
-  return 1.0;
 }
 
 }  // namespace os

@@ -12,6 +12,14 @@
 // Popups are override-redirect, grab pointer and keyboard while shown, and post
 // M_POPUP_DISMISSED on a press outside them or Escape.
 //
+// Scale: every window paints at the screen's scale (screen_scale.h: Xft.dpi over 96, or
+// OS_DISPLAY_SCALE), fractional ones included. The toolkit's geometry is logical; the display
+// turns frames into device pixels (window_hints.h: far edges where the logical ones lie, so a
+// strip along the bottom keeps to the screen's edge), reserves struts in device pixels, and
+// gives pointer positions, exposed areas and the screen's size in logical pixels. A change of the
+// resource moves and sizes every window anew and posts M_SCALE_CHANGED, then M_SCREEN_CHANGED
+// and the active desktop's M_DESKTOP_ACTIVATED, as for a new screen size.
+//
 // Pointer buttons arrive as display.h names them (X buttons 1, 2 and 3 are left, middle and
 // right); X buttons 4 to 7 are wheel steps, posted as M_WHEEL_MOVED. M_MOUSE_MOVED's "buttons"
 // is a mask with bit (b - 1) set while toolkit button b is held.
