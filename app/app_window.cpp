@@ -48,15 +48,25 @@ class AppWindow::_Private {
     if (pcRegistrar != nullptr) pcRegistrar->Put();
   }
 
-  // The bottom 31 rows of the active desktop's screen, across its full width. The resolution is
-  // asked afresh each time, so a switch to a desktop of another size moves the strip.
+  // The bottom 31 rows of the strip's monitor, across its full width, or of the active desktop's
+  // screen for a strip of no monitor (or one whose monitor has gone, until its strip goes too).
+  // Asked afresh each time, so a switch to a desktop of another size or a monitor that changed
+  // moves the strip.
   os::Rect _GetDockFrame() {
     if (pcDesktop == nullptr) return os::Rect(0, 0, 0, 0);
+    if (!cMonitor.empty()) {
+      for (const os::MonitorInfo& cInfo : pcDesktop->GetMonitors()) {
+        if (cInfo.name != cMonitor) continue;
+        return os::Rect(cInfo.frame.left, cInfo.frame.bottom - float(DOCK_HEIGHT - 1),
+                        cInfo.frame.right, cInfo.frame.bottom);
+      }
+    }
     const os::IPoint cResolution = pcDesktop->GetResolution();
     return os::Rect(0, float(cResolution.y - DOCK_HEIGHT), float(cResolution.x - 1),
                     float(cResolution.y - 1));
   }
 
+  os::String cMonitor;
   os::Desktop* pcDesktop = nullptr;
   os::RegistrarManager* pcRegistrar = nullptr;
   os::ImageButton* pcDesktopButton = nullptr;
@@ -65,9 +75,12 @@ class AppWindow::_Private {
   os::Event* pcEvent = nullptr;
 };
 
-AppWindow::AppWindow()
-    : os::Window(os::Rect(), "tarvo_win", "Tarvo", os::WND_DOCK, os::ALL_DESKTOPS) {
+AppWindow::AppWindow() : AppWindow(os::String(), true) {}
+
+AppWindow::AppWindow(const os::String& cMonitor, bool bAllWindows)
+    : os::Window(os::Rect(), "tarvo_win", "Tarvo", os::WND_DOCK, os::ALL_DESKTOPS, cMonitor) {
   m = new _Private();
+  m->cMonitor = cMonitor;
   try {
     os::HLayoutNode* pcRootNode = new os::HLayoutNode("pcRootNode", 1.0f, nullptr, nullptr);
     // The background is made with the bounds the window has before it is placed; it follows every
@@ -85,6 +98,7 @@ AppWindow::AppWindow()
     std::unique_ptr<os::Separator> pcSeparator(new os::Separator(
         os::Rect(), "", os::SEPARATOR_VERTICAL, CHILD_RESIZE_MASK, SEPARATOR_FLAGS));
     std::unique_ptr<WindowView> pcWindowView(new WindowView());
+    if (!bAllWindows) pcWindowView->SetMonitor(cMonitor);
 
     pcRootNode->AddChild(m->pcDesktopButton = pcDesktopButton.release(), 0.0f);
     pcRootNode->AddChild(m->pcSeparator = pcSeparator.release(), 0.0f);
@@ -104,7 +118,13 @@ AppWindow::AppWindow()
 }
 
 AppWindow::~AppWindow() {
+  // A strip whose monitor went is deleted while its loop may still run; the loop uses the record.
+  if (!IsLoopThread()) Terminate();
   delete m;
+}
+
+const os::String& AppWindow::GetMonitor() const {
+  return m->cMonitor;
 }
 
 int AppWindow::GetDesktop() {
@@ -125,6 +145,9 @@ void AppWindow::HandleMessage(os::Message* pcMessage) {
       break;
     case MSG_WINDOW_EVENT:
       m->pcWindowView->UpdateWindowView(pcMessage);
+      break;
+    case MSG_MONITORS_CHANGED:
+      SetFrame(m->_GetDockFrame(), true);
       break;
     default:
       os::Window::HandleMessage(pcMessage);

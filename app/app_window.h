@@ -1,6 +1,8 @@
-// AppWindow: the dock strip along the bottom of the active desktop's screen.
+// AppWindow: the dock strip along the bottom of one monitor of the active desktop's screen, or of
+// the whole screen.
 #pragma once
 
+#include "core/os_string.h"
 #include "gui/window.h"
 
 namespace os {
@@ -12,6 +14,9 @@ class AppWindow : public os::Window {
   // Builds the view tree (background, desktop button, separator, window list), places the strip
   // and subscribes to the window registry. The window is shown by the application.
   AppWindow();
+  // The strip of one monitor (display/monitor.h's name): along its bottom edge, listing the
+  // windows on it, or every window of the desktop with `bAllWindows`.
+  AppWindow(const os::String& cMonitor, bool bAllWindows);
   ~AppWindow() override;
 
   void HandleMessage(os::Message* pcMessage) override;
@@ -22,6 +27,8 @@ class AppWindow : public os::Window {
 
   // The number of the desktop the window's desktop handle designates.
   int GetDesktop();
+  // The monitor the strip belongs to; empty for the whole screen's.
+  const os::String& GetMonitor() const;
 
  private:
   class _Private;

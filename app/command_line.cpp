@@ -27,6 +27,11 @@ struct OptionRow {
 constexpr OptionRow OPTIONS[] = {
     {"--display", "NAME", N_("the X display to show on (default: $DISPLAY)"), nullptr,
      &TarvoOptions::display},
+    {"--output", "NAME", N_("show on this monitor only (default: a strip on every monitor)"),
+     nullptr, &TarvoOptions::output},
+    {"--all-windows", "",
+     N_("list every window of the desktop on each strip, not only its monitor's"),
+     &TarvoOptions::allWindows},
     {"--replace", "", N_("take the place of the Tarvo that runs on the screen"),
      &TarvoOptions::replace},
     {"--help", "", N_("show this help and exit"), &TarvoOptions::help},
@@ -96,8 +101,9 @@ std::string usage_text(const std::string& program) {
   }
   std::string text = os::format(gettext("Usage: %s [OPTION]...\n"), program.c_str()) +
                      gettext(
-                         "A taskbar: a strip along the bottom of the screen with a show-desktop "
-                         "button\nand a button for each window of the current desktop.\n") +
+                         "A taskbar: a strip along the bottom of every monitor with a show-desktop "
+                         "button\nand a button for each window of the current desktop on that "
+                         "monitor.\n") +
                      "\n" + gettext("Options:\n");
   for (const OptionRow& row : OPTIONS) {
     std::string left(row.name);

@@ -7,8 +7,10 @@
 struct TarvoOptions {
   bool help = false;
   bool version = false;
-  bool replace = false;  // take the dock role from a Tarvo that holds it on the screen
-  std::string display;   // X display name; empty: $DISPLAY
+  bool replace = false;     // take the dock role from a Tarvo that holds it on the screen
+  std::string display;      // X display name; empty: $DISPLAY
+  std::string output;       // the one monitor to show on; empty: every monitor
+  bool allWindows = false;  // every strip lists every window of the desktop
 };
 
 struct CommandLine {

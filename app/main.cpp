@@ -3,6 +3,7 @@
 #include <libintl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,22 @@ std::string program_name(int argc, char** argv) {
   return path.substr(path.rfind('/') + 1);
 }
 
+bool has_monitor(const std::string& name) {
+  for (const os::MonitorInfo& monitor : os::display().Monitors()) {
+    if (monitor.name == name.c_str()) return true;
+  }
+  return false;
+}
+
+// "A, B", for a message.
+std::string monitor_names() {
+  std::string names;
+  for (const os::MonitorInfo& monitor : os::display().Monitors()) {
+    names += (names.empty() ? "" : ", ") + monitor.name.str();
+  }
+  return names.empty() ? gettext("none") : names;
+}
+
 // Exit statuses besides 0.
 constexpr int EXIT_NOT_STARTED = 1;  // another Tarvo holds the screen
 constexpr int EXIT_USAGE = 2;        // the command line is wrong
@@ -31,7 +48,7 @@ constexpr int EXIT_USAGE = 2;        // the command line is wrong
 int main(int argc, char** argv) {
   os::use_user_language(TARVO_TEXT_DOMAIN);
   const std::string program = program_name(argc, argv);
-  const CommandLine line = parse_command_line(argc, argv);
+  CommandLine line = parse_command_line(argc, argv);
   if (!line.error.empty()) {
     std::fprintf(stderr, gettext("%1$s: %2$s; '%1$s --help' lists the options\n"), program.c_str(),
                  line.error.c_str());
@@ -51,7 +68,11 @@ int main(int argc, char** argv) {
   StopSignals signals([quit](int) { quit->Post(); });
   // Where a user without a desktop gets one: said when no display is named at all.
   os::set_missing_display_hint(gettext("scripts/run starts a virtual demo desktop"));
-  os::set_display_options({line.options.display});
+  // The environment's name of the output stays good for --output.
+  if (line.options.output.empty()) {
+    if (const char* output = std::getenv("OS_DISPLAY_OUTPUT")) line.options.output = output;
+  }
+  os::set_display_options({line.options.display, line.options.output});
   switch (os::display().ClaimDock(line.options.replace, [quit] { quit->Post(); })) {
     case os::DockClaim::GRANTED:
       break;
@@ -72,8 +93,15 @@ int main(int argc, char** argv) {
       return 0;
   }
 
-  // The application and its window live until the process ends; the toolkit owns them then.
-  TarvoApp* pcApp = new TarvoApp();
+  StripChoice choice{line.options.output, line.options.allWindows};
+  if (!choice.output.empty() && !has_monitor(choice.output)) {
+    std::fprintf(stderr,
+                 gettext("%s: no monitor named '%s' now (monitors: %s); its strip shows when it "
+                         "comes\n"),
+                 program.c_str(), choice.output.c_str(), monitor_names().c_str());
+  }
+  // The application and its windows live until the process ends; the toolkit owns them then.
+  TarvoApp* pcApp = new TarvoApp(choice);
   quit->Attach(pcApp);
   pcApp->Run();
   return 0;

@@ -1,6 +1,8 @@
 // WindowView: construction, desktop switches and activation on a click.
 #include "windowlist/window_view.h"
 
+#include <algorithm>
+
 #include "core/message.h"
 #include "gui/layout_linear.h"
 #include "gui/layout_view.h"
@@ -62,6 +64,19 @@ void WindowView::TimerTick(int /*nID*/) {
 void WindowView::UpdateWindowView() {
   m->_MembershipChanged();
   m->_UpdateNow();
+}
+
+void WindowView::SetMonitor(const os::String& cName) {
+  m->cMonitor = cName.str();
+}
+
+bool WindowView::_Private::_Shows(const WindowButton* pcMaster, uint32_t nMask) const {
+  if (!pcMaster->GetVisible(nMask)) return false;
+  if (cMonitor.empty()) return true;
+  auto iMonitors = cMonitorsOf.find(pcMaster);
+  if (iMonitors == cMonitorsOf.end()) return true;
+  return std::find(iMonitors->second.begin(), iMonitors->second.end(), cMonitor) !=
+         iMonitors->second.end();
 }
 
 void WindowView::_Private::_ActivateWindow(os::Message* pcMessage) {

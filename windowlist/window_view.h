@@ -64,6 +64,11 @@ class WindowView : public os::View {
   // registration or update are false when absent; a window that becomes active makes every other
   // one inactive.
   void UpdateWindowView(os::Message* pcMessage);
+  // Keeps the row to the windows on the monitor of that name (display/monitor.h), as the
+  // registry's "monitor" fields tell; a window they say nothing of counts as on every monitor.
+  // Empty, the default: every window of the desktop. Set before the row is first built (the dock
+  // window's constructor does); later rows follow it.
+  void SetMonitor(const os::String& cName);
 
  private:
   class _Private;

@@ -59,6 +59,13 @@ class WindowView::_Private {
   WindowButton* _FindFirst(const os::String& cID) const;
   bool _RemoveFirst(const os::String& cID);
 
+  // Whether the row shows the master on the desktop of mask `nMask`: on that desktop and, when the
+  // view keeps to a monitor, on that monitor.
+  bool _Shows(const WindowButton* pcMaster, uint32_t nMask) const;
+  // The monitors a notification names for its window (none named: every monitor); a change of
+  // them is a change of the row's set of buttons.
+  void _SetMonitorsOf(const WindowButton* pcMaster, const os::Message& cNotification);
+
   WindowView* const pcView;
   // The masters, in order of registration; ids need not be unique, lookups take the first match.
   MasterList cButtons;
@@ -66,6 +73,10 @@ class WindowView::_Private {
   std::unordered_map<std::string, std::deque<MasterList::iterator>> cByID;
   // The one master that has the focus, if any: a window that gets it takes it from this one.
   WindowButton* pcActive = nullptr;
+  // The monitor the row keeps to; empty: every monitor.
+  std::string cMonitor;
+  // For each master whose notifications name monitors, those names.
+  std::unordered_map<const WindowButton*, std::vector<std::string>> cMonitorsOf;
   // The inner layout view that shows the row; a child view of the window list view.
   os::LayoutView* pcRootView = nullptr;
   // The root node of the row, kept for the view's life: its children are a spacer and a button

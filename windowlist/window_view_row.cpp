@@ -49,7 +49,7 @@ void WindowView::_Private::_UpdateMembership() {
   std::vector<os::LayoutNode*> cChildren;
   std::vector<Shown> cNew;
   for (const std::unique_ptr<WindowButton>& pcMaster : cButtons) {
-    if (!pcMaster->GetVisible(nMask)) continue;
+    if (!_Shows(pcMaster.get(), nMask)) continue;
     const auto iShown = cRow.find(pcMaster.get());
     Shown cShown{};
     if (iShown != cRow.end()) {

@@ -107,8 +107,27 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
     m->pcActive = nullptr;
   }
   if (eKind == NotificationKind::Registration) m->_MembershipChanged();
+  m->_SetMonitorsOf(pcMaster, *pcMessage);
   m->_LookChanged(pcMaster);
   m->_RowChanged();
+}
+
+void WindowView::_Private::_SetMonitorsOf(const WindowButton* pcMaster,
+                                          const os::Message& cNotification) {
+  std::vector<std::string> cNames;
+  os::String cName;
+  for (int i = 0; cNotification.FindString(os::WINDOW_FIELD_MONITOR, &cName, i) == os::OK; ++i) {
+    cNames.push_back(cName.str());
+  }
+  const auto iKnown = cMonitorsOf.find(pcMaster);
+  if (iKnown != cMonitorsOf.end() && iKnown->second == cNames) return;
+  if (iKnown == cMonitorsOf.end() && cNames.empty()) return;
+  _MembershipChanged();
+  if (cNames.empty()) {
+    cMonitorsOf.erase(pcMaster);
+  } else {
+    cMonitorsOf[pcMaster] = std::move(cNames);
+  }
 }
 
 WindowButton* WindowView::_Private::_Append(std::unique_ptr<WindowButton> pcMaster,
@@ -133,6 +152,7 @@ bool WindowView::_Private::_RemoveFirst(const os::String& cID) {
   iEntry->second.pop_front();
   if (iEntry->second.empty()) cByID.erase(iEntry);
   _Forget(iMaster->get());
+  cMonitorsOf.erase(iMaster->get());
   cButtons.erase(iMaster);
   return true;
 }

@@ -43,6 +43,8 @@ TEST_P(CommandLineTable, ParsesToTheOptionsOrNamesTheProblem) {
   EXPECT_EQ(line.options.version, c.options.version);
   EXPECT_EQ(line.options.replace, c.options.replace);
   EXPECT_EQ(line.options.display, c.options.display);
+  EXPECT_EQ(line.options.output, c.options.output);
+  EXPECT_EQ(line.options.allWindows, c.options.allWindows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         // The last of a repeated value counts, as with other programs.
         LineCase{{"--display", ":1", "--display=:2"}, with([](auto& o) { o.display = ":2"; }), ""},
+        LineCase{{"--output", "HDMI-A-1"}, with([](auto& o) { o.output = "HDMI-A-1"; }), ""},
+        LineCase{{"--output=LEFT", "--all-windows"},
+                 with([](auto& o) {
+                   o.output = "LEFT";
+                   o.allWindows = true;
+                 }),
+                 ""},
         LineCase{{"--"}, {}, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"--help=yes"}, {}, "option '--help' takes no value"},
                       LineCase{{"--display"}, {}, "option '--display' needs a NAME"},
                       LineCase{{"--display="}, {}, "option '--display' needs a NAME"},
+                      LineCase{{"--output"}, {}, "option '--output' needs a NAME"},
+                      LineCase{{"--all-windows=1"}, {}, "option '--all-windows' takes no value"},
                       LineCase{{"extra"}, {}, "unexpected argument 'extra'"},
                       LineCase{{"--", "--help"}, {}, "unexpected argument '--help'"},
                       // The first mistake is the one reported.
@@ -85,8 +96,9 @@ TEST(CommandLine, NoArgumentsAtAllIsAnEmptyLine) {
 TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
   const std::string text = usage_text("tarvo");
   EXPECT_EQ(text.rfind("Usage: tarvo [OPTION]...\n", 0), 0u) << text;
-  for (const char* option : {"\n  --display NAME  ", "\n  --replace       ", "\n  --help          ",
-                             "\n  --version       "}) {
+  for (const char* option :
+       {"\n  --display NAME  ", "\n  --output NAME   ", "\n  --all-windows   ",
+        "\n  --replace       ", "\n  --help          ", "\n  --version       "}) {
     EXPECT_NE(text.find(option), std::string::npos) << option << " in\n" << text;
   }
   EXPECT_NE(text.find("tarvo(1)"), std::string::npos) << text;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "app/app_window.h"
 #include "app/tarvo_app.h"
@@ -18,14 +19,14 @@ class DockFixture : public ::testing::Test {
   void TearDown() override {
     Stop();
     if (m_app == nullptr) return;
-    delete TarvoApp::GetAppWindow();
+    for (AppWindow* window : TarvoApp::GetAppWindows()) delete window;
     delete m_app;
   }
 
   // Builds the application (and with it the dock window) and runs its loop.
-  template <typename App = TarvoApp>
-  App* Start() {
-    App* app = new App();
+  template <typename App = TarvoApp, typename... Args>
+  App* Start(Args&&... args) {
+    App* app = new App(std::forward<Args>(args)...);
     m_app = app;
     m_runner = std::thread([app] { app->Run(); });
     driver.Sync();
@@ -33,10 +34,16 @@ class DockFixture : public ::testing::Test {
     EXPECT_NE(dock, 0u);
     return app;
   }
-  // Closes the dock as a window manager would and waits for the application's loop to end.
+  // Closes a strip as a window manager would (the application itself when no strip is left, as
+  // after its monitor went) and waits for the application's loop to end.
   void Stop() {
     if (!m_runner.joinable()) return;
-    driver.RequestClose(dock);
+    const os::NativeWindowId strip = driver.FindWindow("tarvo_win");
+    if (strip != 0) {
+      driver.RequestClose(strip);
+    } else {
+      m_app->PostMessage(os::M_QUIT);
+    }
     m_runner.join();
   }
   bool Running() const { return m_runner.joinable(); }

@@ -32,6 +32,7 @@ class FakeDisplay : public os::Display {
   bool HasRegistrar() override { return false; }
   // The gui tests run one program on the fake screen: the role is always free.
   os::DockClaim ClaimDock(bool, std::function<void()>) override { return os::DockClaim::GRANTED; }
+  std::vector<os::MonitorInfo> Monitors() override { return {{"screen", {0, 0, 1023, 767}}}; }
 
   os::NativeWindowId CreateWindow(const os::NativeWindowSettings& settings) override;
   void SetFrame(os::NativeWindowId id, const os::Rect& frame) override;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,8 @@ TEST_F(RemoteEventsTest, StoppedMonitorsReceiveNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
+    // A fresh registry: a new monitor is greeted with the windows an earlier case registered.
+    driver.Install();
     RecordingLooper witness("witness");  // shows that the notification did go out
     Event watching;
     ASSERT_EQ(watching.SetToRemote("os/Window/"), os::OK);
@@ -120,6 +123,39 @@ class AttachedHandler : public os::Handler {
   os::headless::MessageLog log;
   std::atomic<bool> onLoopThread{false};
 };
+
+// A monitor added late hears the windows registered before it, once each, and then every change;
+// the monitors that were there hear only the change.
+TEST_F(RemoteEventsTest, ALateMonitorIsGreetedWithTheWindowsListedSoFar) {
+  RecordingLooper early("early");
+  Event earlyEvent;
+  ASSERT_EQ(earlyEvent.SetToRemote("os/Window/"), os::OK);
+  ASSERT_EQ(earlyEvent.SetMonitorEnabled(true, &early, 1), os::OK);
+  PublishWindow("a");
+  PublishWindow("b");
+  ASSERT_EQ(driver.UnregisterWindow("a"), os::OK);
+
+  RecordingLooper late("late");
+  Event lateEvent;
+  ASSERT_EQ(lateEvent.SetToRemote("os/Window/"), os::OK);
+  ASSERT_EQ(lateEvent.SetMonitorEnabled(true, &late, 2), os::OK);
+  PublishWindow("c");
+
+  auto ids = [](const RecordingLooper& looper) {
+    std::vector<std::string> seen;
+    for (const Message& m : looper.Log().Messages()) {
+      os::String id;
+      m.FindString(os::WINDOW_FIELD_ID, &id);
+      bool registered = false;
+      seen.push_back((m.FindBool(os::WINDOW_FIELD_REGISTERED, &registered) == os::OK ? "+" : "-") +
+                     id.str());
+    }
+    return seen;
+  };
+  EXPECT_EQ(ids(late), (std::vector<std::string>{"+b", "+c"}));
+  EXPECT_EQ(ids(early), (std::vector<std::string>{"+a", "+b", "-a", "+c"}));
+  EXPECT_EQ(late.Log().Codes(), (std::vector<int>{2, 2}));
+}
 
 TEST_F(RemoteEventsTest, AttachedHandlerIsReachedThroughItsLooper) {
   RecordingLooper looper("owner");

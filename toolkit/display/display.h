@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/codes.h"
 #include "core/geometry.h"
 #include "core/os_string.h"
+#include "display/monitor.h"
 #include "display/mouse_buttons.h"
 #include "display/window_flags.h"
 
@@ -33,6 +35,10 @@ struct NativeWindowSettings {
   // Tooltip: no decoration, kept above other windows, never takes the focus, holds no grab and
   // lets every pointer event through to what lies below it.
   bool tooltip = false;
+  // The monitor a dock belongs to (MonitorInfo::name); empty: the display's first. Where a
+  // display system places windows by their frame (X11) the frame says it all; where a client
+  // cannot place itself (Wayland) this picks the output.
+  String monitor;
 
   // Popups and tooltips are placed by the toolkit itself, past any window manager.
   bool Unmanaged() const { return popup || tooltip; }
@@ -93,6 +99,13 @@ class Display {
   // dock window is shown, from a thread that is not the display's.
   virtual DockClaim ClaimDock(bool replace, std::function<void()> lost) = 0;
 
+  // The monitors as they are now, in the display system's order. Never empty while the display
+  // has a screen to show on; a display that knows no monitors gives its screen as one.
+  virtual std::vector<MonitorInfo> Monitors() = 0;
+  // Every later change of Monitors() (a monitor added or removed, moved or resized) posts a
+  // message with `code` to `port`.
+  void WatchMonitors(int port, int code) { m_monitorWatchers.Add(port, code); }
+
   // Native windows, created hidden.
   virtual NativeWindowId CreateWindow(const NativeWindowSettings& settings) = 0;
   virtual void SetFrame(NativeWindowId id, const Rect& frame) = 0;
@@ -107,12 +120,22 @@ class Display {
   // reaches the window later as M_SCALE_CHANGED. A popup or tooltip takes the scale of the
   // window it opens from.
   virtual double WindowScale(NativeWindowId id) = 0;
+
+ protected:
+  // A backend calls this after every change of what Monitors() gives.
+  void PostMonitorsChanged() { m_monitorWatchers.Post(); }
+
+ private:
+  MonitorWatchers m_monitorWatchers;
 };
 
 // What a program asks of the default backend (its command line). Empty fields take their value
 // from the environment.
 struct DisplayOptions {
   String server;  // the X display name, as for xcb_connect; empty: $DISPLAY
+  // The one monitor (MonitorInfo::name) the program shows on, whose dock role it claims alone;
+  // empty: every monitor, and the dock role of the whole screen.
+  String output;
 };
 
 // The display of the process. Opened on first use: the headless or X11 backend as chosen by

@@ -26,7 +26,11 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
     : Window(frame, name, title, flags, desktopMask, Kind::kNormal) {}
 
 Window::Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
-               uint32_t desktopMask, Kind kind)
+               uint32_t desktopMask, const String& monitor)
+    : Window(frame, name, title, flags, desktopMask, Kind::kNormal, monitor) {}
+
+Window::Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
+               uint32_t desktopMask, Kind kind, const String& monitor)
     : Looper(name), m(std::make_unique<Private>(*this)) {
   m->frame = Finite(frame) ? frame : Rect();
   m->title = title;
@@ -42,6 +46,7 @@ Window::Window(const Rect& frame, const String& name, const String& title, uint3
   settings.eventPort = GetPort();
   settings.popup = kind == Kind::kPopup;
   settings.tooltip = kind == Kind::kTooltip;
+  settings.monitor = monitor;
   m->id = display().CreateWindow(settings);
   m->scale = DeviceScale(display().WindowScale(m->id));
   m->SizeSurface();

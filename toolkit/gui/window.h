@@ -31,6 +31,9 @@ class Window : public Looper {
   // empty Rect().
   Window(const Rect& frame, const String& name, const String& title, uint32_t flags = 0,
          uint32_t desktopMask = ALL_DESKTOPS);
+  // A window that belongs to one monitor (display/monitor.h's name; a dock along its edge).
+  Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
+         uint32_t desktopMask, const String& monitor);
   // Ends the loop if it still runs, deletes the views and destroys the native window.
   ~Window() override;
 
@@ -98,7 +101,7 @@ class Window : public Looper {
   //    and the pointer passes through it.
   enum class Kind { kNormal, kPopup, kTooltip };
   Window(const Rect& frame, const String& name, const String& title, uint32_t flags,
-         uint32_t desktopMask, Kind kind);
+         uint32_t desktopMask, Kind kind, const String& monitor = String());
 
   void DispatchMessage(Message* message, Handler* target) override;
   void Idle() override;

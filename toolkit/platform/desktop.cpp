@@ -20,4 +20,12 @@ void Desktop::MinimizeAll() const {
   display().MinimizeAll();
 }
 
+std::vector<MonitorInfo> Desktop::GetMonitors() const {
+  return display().Monitors();
+}
+
+void Desktop::WatchMonitors(int port, int code) {
+  display().WatchMonitors(port, code);
+}
+
 }  // namespace os

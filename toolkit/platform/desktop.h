@@ -1,7 +1,10 @@
 // os::Desktop: a handle on one desktop of the display, source of its resolution.
 #pragma once
 
+#include <vector>
+
 #include "core/geometry.h"
+#include "display/monitor.h"
 
 namespace os {
 
@@ -21,6 +24,10 @@ class Desktop {
   int GetDesktopCount() const;
   // Minimizes every normal window of the display's current desktop.
   void MinimizeAll() const;
+  // The display's monitors as they are now (display.h); the same for every desktop.
+  std::vector<MonitorInfo> GetMonitors() const;
+  // From now on every change of the monitors posts a message with `code` to the looper.
+  static void WatchMonitors(int port, int code);
 
  private:
   int m_desktop;

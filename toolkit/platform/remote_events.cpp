@@ -12,11 +12,19 @@ struct Monitor {
   String name;
   Messenger target;
   int code;
+  bool waitsForGreeting = false;  // hears nothing until its source has greeted it
+};
+
+struct Greeter {
+  int handle;
+  String name;
+  std::function<void(int)> greet;
 };
 
 struct Broker {
   std::mutex mutex;
   std::vector<Monitor> monitors;
+  std::vector<Greeter> greeters;
   int nextId = 1;
 };
 
@@ -33,7 +41,7 @@ int Publish(const String& name, const Message& notification) {
   std::lock_guard lock(b.mutex);
   int reached = 0;
   for (const Monitor& m : b.monitors) {
-    if (!(m.name == name)) continue;
+    if (!(m.name == name) || m.waitsForGreeting) continue;
     Message copy(notification);
     copy.SetCode(m.code);
     if (m.target.SendMessage(&copy) == OK) ++reached;
@@ -47,7 +55,7 @@ int PublishMerged(const String& name, const Message& notification, MergeSlots& s
   std::lock_guard lock(b.mutex);
   int reached = 0;
   for (const Monitor& m : b.monitors) {
-    if (!(m.name == name)) continue;
+    if (!(m.name == name) || m.waitsForGreeting) continue;
     std::shared_ptr<PendingMessage>& waiting = slots.m_waiting[m.id];
     const bool merged = waiting && waiting->Refresh([&](Message& queued) {
       const int token = queued.GetTargetToken();
@@ -69,10 +77,47 @@ int PublishMerged(const String& name, const Message& notification, MergeSlots& s
 
 int AddMonitor(const String& name, const Messenger& target, int code) {
   Broker& b = broker();
-  std::lock_guard lock(b.mutex);
-  const int id = b.nextId++;
-  b.monitors.push_back({id, name, target, code});
+  std::function<void(int)> greet;
+  int id = 0;
+  {
+    std::lock_guard lock(b.mutex);
+    id = b.nextId++;
+    for (const Greeter& g : b.greeters) {
+      if (g.name == name) greet = g.greet;
+    }
+    b.monitors.push_back({id, name, target, code, bool(greet)});
+  }
+  if (greet) greet(id);
   return id;
+}
+
+int SetGreeter(const String& name, std::function<void(int monitorId)> greet) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  std::erase_if(b.greeters, [&](const Greeter& g) { return g.name == name; });
+  const int handle = b.nextId++;
+  b.greeters.push_back({handle, name, std::move(greet)});
+  return handle;
+}
+
+void RemoveGreeter(int handle) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  std::erase_if(b.greeters, [&](const Greeter& g) { return g.handle == handle; });
+}
+
+void Greet(int monitorId, const std::vector<Message>& notifications) {
+  Broker& b = broker();
+  std::lock_guard lock(b.mutex);
+  for (Monitor& m : b.monitors) {
+    if (m.id != monitorId || !m.waitsForGreeting) continue;
+    for (const Message& notification : notifications) {
+      Message copy(notification);
+      copy.SetCode(m.code);
+      m.target.SendMessage(&copy);
+    }
+    m.waitsForGreeting = false;
+  }
 }
 
 void RemoveMonitor(int id) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "core/message.h"
 #include "core/messenger.h"
@@ -41,6 +42,19 @@ class MergeSlots {
 // Counts merged deliveries as reached.
 int PublishMerged(const String& name, const Message& notification, MergeSlots& slots,
                   const std::function<void(Message&, const Message&)>& merge);
+
+// A source that can tell a newcomer what it has said so far (a registry: the windows listed now)
+// greets each monitor added to its event: AddMonitor holds the new monitor back from every
+// notification and then, on the adding thread and outside the broker's lock, calls `greet` with
+// its id; the source, under the lock it publishes under, answers with Greet. So a monitor added
+// late hears the state as it is and then every change after it, none twice and none before the
+// state. One greeter per name; SetGreeter returns a handle for RemoveGreeter, which the source
+// calls before it goes. Without a greeter a monitor hears what is published from its addition on.
+int SetGreeter(const String& name, std::function<void(int monitorId)> greet);
+void RemoveGreeter(int handle);
+// Delivers `notifications` to one monitor that waits for its greeting, which then hears every
+// later notification; a monitor that is gone or greeted already is left alone.
+void Greet(int monitorId, const std::vector<Message>& notifications);
 
 // Adds a monitor and returns its id (positive, never reused). Used by os::Event.
 int AddMonitor(const String& name, const Messenger& target, int code);

@@ -18,6 +18,7 @@ Message Describe(const RegistryEntry& window, bool iconChanged) {
   if (window.urgent) m.AddBool(WINDOW_FIELD_URGENT, true);
   if ((window.allowedActions & WINDOW_ACTIONS_ALL) != WINDOW_ACTIONS_ALL)
     m.AddInt64(WINDOW_FIELD_ALLOWED_ACTIONS, window.allowedActions & WINDOW_ACTIONS_ALL);
+  for (const String& monitor : window.monitors) m.AddString(WINDOW_FIELD_MONITOR, monitor);
   return m;
 }
 

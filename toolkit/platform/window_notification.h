@@ -1,7 +1,7 @@
 // The window registry's notifications: what a registry knows about a client window and the
 // messages it publishes under the remote event WINDOW_REGISTRY_EVENT when windows come, change
 // and go. Publishers (every backend's registry) and readers (a taskbar) name the fields by the
-// constants below. Each field holds one value.
+// constants below. Each field holds one value, except "monitor".
 //
 // The two state flags, "active" and "urgent", are sent only when true, and the allowed actions only
 // when the window refuses one, so that a receiver that has never heard of them sees exactly the
@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/message.h"
 #include "core/os_string.h"
@@ -57,6 +58,10 @@ inline constexpr int64_t WINDOW_ACTION_MINIMIZE = 1 << 0;
 inline constexpr int64_t WINDOW_ACTION_CLOSE = 1 << 1;
 inline constexpr int64_t WINDOW_ACTIONS_ALL = WINDOW_ACTION_MINIMIZE | WINDOW_ACTION_CLOSE;
 
+// string, one value for each monitor (MonitorInfo::name) the window shows on, in no particular
+// order; absent when the registry cannot tell, which a receiver takes as every monitor.
+inline constexpr char WINDOW_FIELD_MONITOR[] = "monitor";
+
 // The side, in pixels, at which a taskbar shows the icons of "icon_handle". Of the sizes a client
 // offers, a registry sends the smallest at least this large.
 inline constexpr int WINDOW_ICON_SIDE = 24;
@@ -72,6 +77,7 @@ struct RegistryEntry {
   bool active = false;                          // the window has the input focus
   bool urgent = false;                          // the window asks for attention
   int64_t allowedActions = WINDOW_ACTIONS_ALL;  // the WINDOW_ACTION_* bits of what it takes
+  std::vector<String> monitors = {};            // empty: unknown
 
   bool operator==(const RegistryEntry&) const = default;
 };

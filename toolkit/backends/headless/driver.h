@@ -52,6 +52,9 @@ class Driver {
   void SetWindowScale(NativeWindowId window, double scale) const {
     Screen().SetWindowScale(window, scale);
   }
+  void SetMonitors(const std::vector<MonitorInfo>& monitors) const {
+    Screen().SetMonitors(monitors);
+  }
 
   // Pointer and keyboard, at screen points; each returns the window that received the event
   // (0 for none). Move's `buttons` is passed on as the buttons held.

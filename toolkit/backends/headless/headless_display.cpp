@@ -20,7 +20,20 @@ uint32_t MaskOf(int desktop) {
 
 }  // namespace
 
-HeadlessDisplay::HeadlessDisplay() : m_resolutions(4, kDefaultResolution) {}
+HeadlessDisplay::HeadlessDisplay() : m_resolutions(4, kDefaultResolution) {
+  m_greeter = remote_events::SetGreeter(WINDOW_REGISTRY_EVENT, [this](int monitor) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Message> registered;
+    for (const RegistryEntry& entry : m_registry.Entries()) {
+      registered.push_back(MakeRegisteredNotification(entry));
+    }
+    remote_events::Greet(monitor, registered);
+  });
+}
+
+HeadlessDisplay::~HeadlessDisplay() {
+  remote_events::RemoveGreeter(m_greeter);
+}
 
 IPoint HeadlessDisplay::ScreenSize(int desktop) {
   std::lock_guard lock(m_mutex);
@@ -51,6 +64,19 @@ bool HeadlessDisplay::HasRegistrar() {
 
 DockClaim HeadlessDisplay::ClaimDock(bool replace, std::function<void()> lost) {
   return m_dock.Claim(replace, std::move(lost));
+}
+
+std::vector<MonitorInfo> HeadlessDisplay::Monitors() {
+  std::lock_guard lock(m_mutex);
+  if (!m_monitors.empty()) return m_monitors;
+  const IPoint size = m_resolutions[m_current];
+  return {MonitorInfo{"screen", Rect(0, 0, float(size.x - 1), float(size.y - 1))}};
+}
+
+void HeadlessDisplay::SetMonitors(const std::vector<MonitorInfo>& monitors) {
+  std::lock_guard lock(m_mutex);
+  m_monitors = monitors;
+  PostMonitorsChanged();
 }
 
 NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSettings& settings) {

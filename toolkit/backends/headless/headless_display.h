@@ -26,8 +26,12 @@ namespace os::headless {
 
 class HeadlessDisplay : public Display {
  public:
-  // 4 desktops of 1024 x 768, desktop 0 current, with a registry.
+  // 4 desktops of 1024 x 768, desktop 0 current, with a registry, which greets a late monitor of
+  // its event with the windows registered so far (remote_events::SetGreeter).
   HeadlessDisplay();
+  ~HeadlessDisplay() override;
+  HeadlessDisplay(const HeadlessDisplay&) = delete;
+  HeadlessDisplay& operator=(const HeadlessDisplay&) = delete;
 
   // Display.
   IPoint ScreenSize(int desktop) override;
@@ -38,6 +42,8 @@ class HeadlessDisplay : public Display {
   void MinimizeAll() override;
   bool HasRegistrar() override;
   DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
+  // The monitors last set, or else one named "screen" as large as the current desktop.
+  std::vector<MonitorInfo> Monitors() override;
   NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;
   // Showing a window raises it above the others.
@@ -60,6 +66,9 @@ class HeadlessDisplay : public Display {
   // the window's desktop mask holds bit desktop & 31.
   void SwitchDesktop(int desktop);
   void SetRegistrar(bool available);
+  // Replaces the monitors and tells the watchers (an empty list goes back to the one screen), as
+  // monitors plugged in, unplugged or resized do.
+  void SetMonitors(const std::vector<MonitorInfo>& monitors);
   int MinimizeAllCount();
   // Device scale: SetScale gives every window and every later one that scale, SetWindowScale
   // one window (as an output of another scale would); each window changed is told with
@@ -115,6 +124,7 @@ class HeadlessDisplay : public Display {
   std::mutex m_mutex;
   std::condition_variable m_windowGone;
   std::vector<IPoint> m_resolutions;
+  std::vector<MonitorInfo> m_monitors;  // empty: the screen is one
   int m_current = 0;
   bool m_registrar = true;
   int m_minimizeAllCalls = 0;
@@ -123,6 +133,7 @@ class HeadlessDisplay : public Display {
   NativeWindowId m_pointerIn = 0;  // the window the pointer was last over, told when it leaves
   WindowStack m_stack;
   ClientRegistry m_registry;
+  int m_greeter = 0;
   DockRole m_dock;  // its own lock: a holder told of its loss may call back into the display
 };
 

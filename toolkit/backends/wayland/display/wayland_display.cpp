@@ -229,6 +229,13 @@ IPoint WaylandDisplay::ScreenSize(int) {
   return m->globals.ScreenSize();
 }
 
+std::vector<MonitorInfo> WaylandDisplay::Monitors() {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  const IPoint size = m->globals.ScreenSize();
+  if (size.x <= 0 || size.y <= 0) return {};
+  return {MonitorInfo{m->globals.ChosenName(), Rect(0, 0, float(size.x - 1), float(size.y - 1))}};
+}
+
 int WaylandDisplay::CurrentDesktop() {
   std::lock_guard<std::mutex> hold(m->connection.Lock());
   return m->plasma->CurrentDesktop();

@@ -65,6 +65,7 @@ class WaylandDisplay : public Display {
   bool HasRegistrar() override;
   // The role of the chosen output's dock on this compositor (dock_role.h).
   DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
+  std::vector<MonitorInfo> Monitors() override;
 
   NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
   void SetFrame(NativeWindowId id, const Rect& frame) override;

@@ -149,6 +149,11 @@ int X11Display::DesktopCount() {
   return m->desktop.DesktopCount();
 }
 
+std::vector<MonitorInfo> X11Display::Monitors() {
+  const IPoint size = m->desktop.ScreenSize();
+  return {MonitorInfo{"screen", Rect(0, 0, float(size.x - 1), float(size.y - 1))}};
+}
+
 bool X11Display::HasRegistrar() {
   return m->desktop.HasWindowManager();
 }

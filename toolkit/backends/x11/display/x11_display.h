@@ -81,6 +81,7 @@ class X11Display : public Display {
   bool HasRegistrar() override;
   // The manager selection _OS_DOCK_S<screen number> (dock_selection.h).
   DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
+  std::vector<MonitorInfo> Monitors() override;
 
   // The id is the X window's.
   NativeWindowId CreateWindow(const NativeWindowSettings& settings) override;
