@@ -7,7 +7,7 @@
 
 namespace tarvo::test {
 
-SwaySession::SwaySession(const SwayOptions& options)
+SwaySession::SwaySession(const SwayOptions& options, const std::vector<std::string>& tarvoEnv)
     : m_sway(std::make_unique<SwayServer>(options)) {
   const std::string socket = m_sway->WorkDir() + "/tarvo-sync";
   m_outputPath = m_sway->WorkDir() + "/tarvo.log";
@@ -15,6 +15,7 @@ SwaySession::SwaySession(const SwayOptions& options)
   child.argv = {TARVO_BINARY};
   child.env = m_sway->ClientEnv();
   child.env.push_back("OS_DISPLAY_SYNC_SOCKET=" + socket);
+  child.env.insert(child.env.end(), tarvoEnv.begin(), tarvoEnv.end());
   child.outputPath = m_outputPath;
   m_tarvo = std::make_unique<ChildProcess>(child);
   m_sync = std::make_unique<SyncClient>(socket);

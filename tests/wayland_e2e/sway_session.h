@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "sway_server.h"
@@ -16,7 +17,9 @@ class SwaySession {
  public:
   // Starts sway and tarvo, then waits until tarvo's sync socket answers. Throws
   // std::runtime_error when any of that does not happen within the watchdog.
-  explicit SwaySession(const SwayOptions& options = {});
+  // `tarvoEnv` adds to (or replaces in) tarvo's environment.
+  explicit SwaySession(const SwayOptions& options = {},
+                       const std::vector<std::string>& tarvoEnv = {});
   ~SwaySession();
 
   SwayServer& Sway() { return *m_sway; }

@@ -121,6 +121,8 @@ void Globals::Release() {
       wl_output_destroy(output);
     }
   }
+  if (m_viewporter) wp_viewporter_destroy(m_viewporter);
+  if (m_fractionalScales) wp_fractional_scale_manager_v1_destroy(m_fractionalScales);
   if (m_layerShell) zwlr_layer_shell_v1_destroy(m_layerShell);
   if (m_wmBase) xdg_wm_base_destroy(m_wmBase);
   if (m_seat) wl_seat_destroy(m_seat);
@@ -162,6 +164,11 @@ void Globals::Announced(wl_registry* registry, uint32_t name, const char* interf
         registry, name, &org_kde_plasma_virtual_desktop_management_interface, version,
         PLASMA_DESKTOPS_VERSION);
     if (m_hooks.plasmaDesktopsBound) m_hooks.plasmaDesktopsBound(m_plasmaDesktops);
+  } else if (is == wp_fractional_scale_manager_v1_interface.name && !m_fractionalScales) {
+    m_fractionalScales = bind<wp_fractional_scale_manager_v1>(
+        registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (is == wp_viewporter_interface.name && !m_viewporter) {
+    m_viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
   } else if (is == wl_output_interface.name) {
     auto* output = bind<wl_output>(registry, name, &wl_output_interface, version, OUTPUT_VERSION);
     wl_output_add_listener(output, &output_listener, this);
@@ -190,6 +197,14 @@ OutputInfo* Globals::Info(wl_output* output) {
 
 void Globals::OutputDone() {
   Choose();
+  if (m_hooks.outputsChanged) m_hooks.outputsChanged();
+}
+
+int Globals::OutputScale(const wl_output* output) const {
+  for (size_t i = 0; i < m_outputs.size(); ++i) {
+    if (m_outputs[i] == output && m_infos[i].done) return std::max(1, m_infos[i].scale);
+  }
+  return 1;
 }
 
 void Globals::Choose() {

@@ -21,6 +21,8 @@ struct zwlr_layer_shell_v1;
 struct zwlr_foreign_toplevel_manager_v1;
 struct org_kde_plasma_window_management;
 struct org_kde_plasma_virtual_desktop_management;
+struct wp_fractional_scale_manager_v1;
+struct wp_viewporter;
 
 namespace os::wayland {
 
@@ -39,6 +41,8 @@ class Globals {
     std::function<void(org_kde_plasma_virtual_desktop_management*)> plasmaDesktopsBound;
     // The chosen output's logical size changed, or another output was chosen.
     std::function<void(IPoint size)> screenChanged;
+    // An output's details are complete again (its scale may have changed).
+    std::function<void()> outputsChanged;
   };
 
   // Binds what the compositor offers, in two round trips (globals, then the outputs' details).
@@ -59,6 +63,14 @@ class Globals {
   zwlr_foreign_toplevel_manager_v1* ToplevelManager() const { return m_toplevels; }
   org_kde_plasma_window_management* PlasmaWindows() const { return m_plasmaWindows; }
   org_kde_plasma_virtual_desktop_management* PlasmaDesktops() const { return m_plasmaDesktops; }
+  // Fractional scales need both; null when the compositor lacks either (sway 1.7 has neither).
+  wp_fractional_scale_manager_v1* FractionalScales() const {
+    return m_viewporter ? m_fractionalScales : nullptr;
+  }
+  wp_viewporter* Viewporter() const { return m_viewporter; }
+
+  // An output's integer scale (wl_output.scale); 1 for one that is unknown or incomplete.
+  int OutputScale(const wl_output* output) const;
 
   // The dock's output (null when there is none yet) and its logical size ((0, 0) then).
   wl_output* ChosenOutput() const;
@@ -91,6 +103,8 @@ class Globals {
   zwlr_foreign_toplevel_manager_v1* m_toplevels = nullptr;
   org_kde_plasma_window_management* m_plasmaWindows = nullptr;
   org_kde_plasma_virtual_desktop_management* m_plasmaDesktops = nullptr;
+  wp_fractional_scale_manager_v1* m_fractionalScales = nullptr;
+  wp_viewporter* m_viewporter = nullptr;
   std::vector<wl_output*> m_outputs;
   std::vector<OutputInfo> m_infos;
   int m_chosen = -1;

@@ -2,6 +2,7 @@
 #include "backends/wayland/display/native_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/wayland/display/dock_placement.h"
 #include "backends/wayland/display/globals.h"
@@ -9,6 +10,7 @@
 #include "backends/wayland/display/wl_connection.h"
 #include "core/message.h"
 #include "core/ports.h"
+#include "render/pixel_rect.h"
 #include "render/surface.h"
 
 namespace os::wayland {
@@ -62,6 +64,25 @@ void on_frame_done(void* data, wl_callback*, uint32_t) {
 
 const wl_callback_listener frame_listener = {on_frame_done};
 
+void on_enter(void* data, wl_surface*, wl_output* output) {
+  self(data)->Entered(output);
+}
+
+void on_leave(void* data, wl_surface*, wl_output* output) {
+  self(data)->Left(output);
+}
+
+const wl_surface_listener surface_listener = {on_enter, on_leave};
+
+void on_preferred_scale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
+  self(data)->PreferredScale(scale120);
+}
+
+const wp_fractional_scale_v1_listener fractional_listener = {on_preferred_scale};
+
+// wp_fractional_scale_v1 gives scales in 120ths.
+constexpr double kFractionalDenominator = 120.0;
+
 Rect as_rect(const PixelArea& a) {
   return Rect(static_cast<float>(a.x0), static_cast<float>(a.y0), static_cast<float>(a.x1),
               static_cast<float>(a.y1));
@@ -78,7 +99,9 @@ NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSettings& settin
       m_globals(globals),
       m_settled(std::move(settled)),
       m_geometry(frame_geometry(settings.frame)),
-      m_buffers(std::make_unique<ShmBuffers>(globals.Shm(), [this] { BuffersReleased(); })) {}
+      m_buffers(std::make_unique<ShmBuffers>(globals.Shm(), [this] { BuffersReleased(); })) {
+  m_scale = PreferredNow();
+}
 
 NativeWindow::~NativeWindow() {
   Hide();
@@ -88,8 +111,16 @@ void NativeWindow::Show(const PopupAnchor& anchor) {
   if (m_surface) return;
   m_shown = true;
   m_surface = wl_compositor_create_surface(m_globals.Compositor());
+  wl_surface_add_listener(m_surface, &surface_listener, this);
+  if (wp_fractional_scale_manager_v1* manager = m_globals.FractionalScales()) {
+    m_fractional = wp_fractional_scale_manager_v1_get_fractional_scale(manager, m_surface);
+    wp_fractional_scale_v1_add_listener(m_fractional, &fractional_listener, this);
+    m_viewport = wp_viewporter_get_viewport(m_globals.Viewporter(), m_surface);
+  }
   m_configured = false;
   m_committedOnce = false;
+  m_parentScale = anchor.parent ? anchor.parent->Scale() : 0.0;
+  UpdateScale();
   if (m_settings.Unmanaged()) {
     CreatePopup(anchor);
   } else if (m_settings.flags & WND_DOCK) {
@@ -173,6 +204,13 @@ void NativeWindow::CreateToplevel() {
 
 void NativeWindow::DestroyRole() {
   if (m_frame) wl_callback_destroy(m_frame);
+  if (m_viewport) wp_viewport_destroy(m_viewport);
+  if (m_fractional) wp_fractional_scale_v1_destroy(m_fractional);
+  m_viewport = nullptr;
+  m_fractional = nullptr;
+  m_entered.clear();
+  m_preferred = 0.0;
+  m_committedBufferScale = 1;
   if (m_popup) xdg_popup_destroy(m_popup);
   if (m_toplevel) xdg_toplevel_destroy(m_toplevel);
   if (m_xdgSurface) xdg_surface_destroy(m_xdgSurface);
@@ -224,7 +262,15 @@ void NativeWindow::ScreenChanged() {
 }
 
 void NativeWindow::Present(const Surface& surface, const Rect& area) {
-  const PixelArea a = pixel_area(area, surface.Width(), surface.Height());
+  // The device pixels of the logical ones the area touches, at the surface's own scale.
+  const DeviceScale& scale = surface.Scale();
+  const PixelRect reach =
+      ToLogical(PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}, scale);
+  const PixelArea l = pixel_area(area, reach.right + 1, reach.bottom + 1);
+  const PixelRect d = ToDevice(PixelRect{l.x0, l.y0, l.x1, l.y1}, scale);
+  const PixelArea a =
+      PixelArea{d.left, d.top, d.right, d.bottom}.Clip(surface.Width(), surface.Height());
+  m_bufferScale = scale;
   m_exposeAsked = false;
   if (a.Empty()) return;
   if (!m_buffers->Write(surface, a)) {
@@ -239,6 +285,19 @@ void NativeWindow::TryCommit() {
   if (!m_surface || !m_configured || m_frame || m_damage.Empty()) return;
   wl_buffer* buffer = m_buffers->TakeForCommit();
   if (!buffer) return;
+  // A viewport gives the surface its logical size whatever the buffer's; without one, a buffer
+  // of a whole-number scale says so. Pixels of another scale (the window has not caught up with
+  // a change yet) are shown at theirs until it has.
+  const double written = m_bufferScale.Factor();
+  if (m_viewport) {
+    wp_viewport_set_destination(m_viewport, m_geometry.width, m_geometry.height);
+  } else {
+    const int bufferScale = written == std::floor(written) ? int(written) : 1;
+    if (bufferScale != m_committedBufferScale) {
+      wl_surface_set_buffer_scale(m_surface, bufferScale);
+      m_committedBufferScale = bufferScale;
+    }
+  }
   wl_surface_attach(m_surface, buffer, 0, 0);
   wl_surface_damage_buffer(m_surface, m_damage.x0, m_damage.y0, m_damage.Width(),
                            m_damage.Height());
@@ -267,7 +326,10 @@ void NativeWindow::FrameDone() {
 
 void NativeWindow::BuffersReleased() {
   if (m_unwritten.Empty()) return;
-  const PixelArea again = m_unwritten;
+  // Asked for again in logical pixels.
+  const PixelRect l = ToLogical(
+      PixelRect{m_unwritten.x0, m_unwritten.y0, m_unwritten.x1, m_unwritten.y1}, m_bufferScale);
+  const PixelArea again{l.left, l.top, l.right, l.bottom};
   m_unwritten = PixelArea{};
   Post(M_EXPOSE, &again);
 }
@@ -287,6 +349,43 @@ void NativeWindow::RoleClosed() {
     m_buffers = std::make_unique<ShmBuffers>(m_globals.Shm(), [this] { BuffersReleased(); });
     if (m_globals.ChosenOutput()) Show(PopupAnchor{});
   }
+}
+
+void NativeWindow::Entered(wl_output* output) {
+  if (std::find(m_entered.begin(), m_entered.end(), output) == m_entered.end()) {
+    m_entered.push_back(output);
+  }
+  UpdateScale();
+}
+
+void NativeWindow::Left(wl_output* output) {
+  m_entered.erase(std::remove(m_entered.begin(), m_entered.end(), output), m_entered.end());
+  UpdateScale();
+}
+
+void NativeWindow::PreferredScale(uint32_t scale120) {
+  m_preferred = scale120 / kFractionalDenominator;
+  UpdateScale();
+}
+
+double NativeWindow::PreferredNow() const {
+  if (m_preferred > 0.0) return DeviceScale(m_preferred).Factor();
+  int entered = 0;
+  for (const wl_output* output : m_entered)
+    entered = std::max(entered, m_globals.OutputScale(output));
+  if (entered > 0) return entered;
+  if (m_parentScale > 0.0) return m_parentScale;
+  if (m_settings.flags & WND_DOCK) return m_globals.OutputScale(m_globals.ChosenOutput());
+  return 1.0;
+}
+
+void NativeWindow::UpdateScale() {
+  const double scale = DeviceScale(PreferredNow()).Factor();
+  if (scale == m_scale) return;
+  m_scale = scale;
+  Message m(M_SCALE_CHANGED);
+  m.AddDouble("scale", scale);
+  ports::Send(m_settings.eventPort, std::move(m));
 }
 
 void NativeWindow::Post(int code, const PixelArea* area) {

@@ -8,6 +8,13 @@
 // frame. An area that finds both buffers held is asked for again (M_EXPOSE) when one comes back.
 // The first configure after showing asks for the whole window (M_EXPOSE).
 //
+// Scale: the window paints at the scale the compositor prefers for its surface: the fractional
+// one of wp_fractional_scale_v1 where the compositor offers it together with wp_viewporter (the
+// buffer then holds device pixels and a viewport gives its logical size), else the largest
+// wl_output.scale of the outputs the surface is on, as wl_surface.set_buffer_scale. Before the
+// surface is on an output, a dock takes its output's scale and a popup its parent's. A change
+// posts M_SCALE_CHANGED ("scale").
+//
 // Events posted to the window's port: M_EXPOSE as above, M_POPUP_DISMISSED when the compositor
 // ends a popup (outside press, its grab refused), M_QUIT when the compositor asks a toplevel to
 // close. A dock whose layer surface the compositor closes (its output went) is placed again.
@@ -20,15 +27,19 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "backends/wayland/display/pixel_area.h"
 #include "backends/wayland/display/shm_buffers.h"
+#include "core/device_scale.h"
 #include "display/display.h"
 
 struct xdg_surface;
 struct xdg_popup;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
+struct wp_fractional_scale_v1;
+struct wp_viewport;
 
 namespace os::wayland {
 
@@ -51,6 +62,11 @@ class NativeWindow {
   bool IsPopup() const { return m_settings.popup; }
   wl_surface* WlSurface() const { return m_surface; }
   const FrameGeometry& Geometry() const { return m_geometry; }
+  // Device pixels per logical pixel that the window should paint at now.
+  double Scale() const { return m_scale; }
+  // Takes the scale the window should have now; posts M_SCALE_CHANGED when it changed (an
+  // output's scale changed, the surface entered or left one, the compositor prefers another).
+  void UpdateScale();
   // Shown, but pixels still to reach the compositor: presented ones waiting for the frame
   // callback of the last commit or for a buffer to come back, an area asked for again (M_EXPOSE)
   // and not presented yet, or none committed since the window was shown.
@@ -79,6 +95,9 @@ class NativeWindow {
   void FrameDone();
   void BuffersReleased();
   void RoleClosed();
+  void Entered(wl_output* output);
+  void Left(wl_output* output);
+  void PreferredScale(uint32_t scale120);
 
  private:
   void CreateDock();
@@ -88,6 +107,7 @@ class NativeWindow {
   void DestroyRole();
   void TryCommit();
   void Post(int code, const PixelArea* area = nullptr);
+  double PreferredNow() const;
 
   const NativeWindowId m_id;
   const NativeWindowSettings m_settings;
@@ -103,6 +123,14 @@ class NativeWindow {
   xdg_popup* m_popup = nullptr;
   xdg_toplevel* m_toplevel = nullptr;
   wl_callback* m_frame = nullptr;
+  wp_fractional_scale_v1* m_fractional = nullptr;
+  wp_viewport* m_viewport = nullptr;
+  std::vector<wl_output*> m_entered;  // the outputs the surface is on
+  double m_preferred = 0.0;           // the compositor's fractional scale; 0: none said
+  double m_parentScale = 0.0;         // a popup's parent's scale at Show; 0: none
+  double m_scale = 1.0;
+  DeviceScale m_bufferScale;       // of the pixels written into the buffers
+  int m_committedBufferScale = 1;  // wl_surface.set_buffer_scale as last committed
   bool m_configured = false;
   bool m_committedOnce = false;
   bool m_exposeAsked = false;

@@ -6,6 +6,8 @@
 #define namespace namespace_
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
-#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+#include "fractional-scale-v1-client-protocol.h"
 #include "plasma-virtual-desktop-client-protocol.h"
 #include "plasma-window-management-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"

@@ -59,26 +59,28 @@ struct WaylandDisplay::Private {
         seat(windows),
         icons(app_icon_finder()),
         toplevels(std::make_unique<ToplevelManager>(connection, icons)),
-        plasma(std::make_unique<PlasmaWindowManager>(
-            connection, icons,
-            [this](int current) {
-              windows.ForEach([current](NativeWindow& w) { PostDesktopActivated(w, current); });
-            })),
-        globals(connection, env("OS_DISPLAY_OUTPUT"),
-                Globals::Hooks{[this](wl_seat* s, uint32_t) {
-                                 seat.Attach(s);
-                                 toplevels->SetSeat(s);
-                               },
-                               [this](zwlr_foreign_toplevel_manager_v1* manager) {
-                                 toplevels->Attach(manager);
-                               },
-                               [this](org_kde_plasma_window_management* manager) {
-                                 plasma->AttachWindows(manager);
-                               },
-                               [this](org_kde_plasma_virtual_desktop_management* manager) {
-                                 plasma->AttachDesktops(manager);
-                               },
-                               [this](IPoint size) { ScreenChanged(size); }}),
+        plasma(std::make_unique<PlasmaWindowManager>(connection, icons,
+                                                     [this](int current) {
+                                                       windows.ForEach([current](NativeWindow& w) {
+                                                         PostDesktopActivated(w, current);
+                                                       });
+                                                     })),
+        globals(
+            connection, env("OS_DISPLAY_OUTPUT"),
+            Globals::Hooks{
+                [this](wl_seat* s, uint32_t) {
+                  seat.Attach(s);
+                  toplevels->SetSeat(s);
+                },
+                [this](zwlr_foreign_toplevel_manager_v1* manager) { toplevels->Attach(manager); },
+                [this](org_kde_plasma_window_management* manager) {
+                  plasma->AttachWindows(manager);
+                },
+                [this](org_kde_plasma_virtual_desktop_management* manager) {
+                  plasma->AttachDesktops(manager);
+                },
+                [this](IPoint size) { ScreenChanged(size); },
+                [this] { windows.ForEach([](NativeWindow& w) { w.UpdateScale(); }); }}),
         sync(std::make_unique<backends::SyncResponder>(
             [this](uint32_t cookie, uint32_t client, bool drained) {
               std::lock_guard<std::mutex> hold(connection.Lock());
@@ -136,7 +138,8 @@ struct WaylandDisplay::Private {
   static void PostDesktopActivated(const NativeWindow& window, int desktop) {
     Message activated(M_DESKTOP_ACTIVATED);
     activated.AddInt32("desktop", desktop);
-    const bool shows = desktop < 32 && (window.Settings().desktopMask & (uint32_t(1) << desktop)) != 0;
+    const bool shows =
+        desktop < 32 && (window.Settings().desktopMask & (uint32_t(1) << desktop)) != 0;
     activated.AddBool("active", shows);
     ports::Send(window.Settings().eventPort, std::move(activated));
   }
@@ -144,6 +147,13 @@ struct WaylandDisplay::Private {
   // For a window laid out on the screen a new size is as good as a new desktop, as on X11: the
   // current desktop is activated again, so that whatever a window does on a switch runs with the
   // new size.
+  // What a popup opens from: the window that took the last press (for a tooltip, the one under
+  // the pointer). Under the lock.
+  NativeWindow* PopupParent(const NativeWindow& popup) {
+    return windows.Find(popup.Settings().tooltip ? seat.Pointer().Focus()
+                                                 : seat.Pointer().LastPress().window);
+  }
+
   void ScreenChanged(IPoint size) {
     windows.ForEach([size, desktop = plasma->CurrentDesktop()](NativeWindow& window) {
       window.ScreenChanged();
@@ -293,11 +303,9 @@ void WaylandDisplay::SetVisible(NativeWindowId id, bool visible) {
   if (!visible) return window->Hide();
   NativeWindow::PopupAnchor anchor;
   if (window->Settings().Unmanaged()) {
-    const PointerInput::Press press = m->seat.Pointer().LastPress();
-    anchor.parent =
-        m->windows.Find(window->Settings().tooltip ? m->seat.Pointer().Focus() : press.window);
+    anchor.parent = m->PopupParent(*window);
     anchor.seat = m->seat.Seat();
-    anchor.serial = press.serial;
+    anchor.serial = m->seat.Pointer().LastPress().serial;
   }
   window->Show(anchor);
   if (!window->Settings().Unmanaged()) m->TakeSyncRequests();
@@ -315,17 +323,20 @@ void WaylandDisplay::DestroyWindow(NativeWindowId id) {
   m->connection.Flush();
 }
 
+double WaylandDisplay::WindowScale(NativeWindowId id) {
+  std::lock_guard<std::mutex> hold(m->connection.Lock());
+  NativeWindow* window = m->windows.Find(id);
+  if (!window) return 1.0;
+  // A popup not shown yet will open from the window SetVisible picks: it takes that one's scale.
+  if (window->Settings().Unmanaged() && !window->Visible()) {
+    if (NativeWindow* parent = m->PopupParent(*window)) return parent->Scale();
+  }
+  return window->Scale();
+}
+
 void WaylandDisplay::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
   std::lock_guard<std::mutex> hold(m->connection.Lock());
   if (NativeWindow* window = m->windows.Find(id)) window->Present(surface, area);
-}
-
-}  // namespace os
-
-namespace os {
-
-double WaylandDisplay::WindowScale(NativeWindowId) {
-  return 1.0;
 }
 
 }  // namespace os

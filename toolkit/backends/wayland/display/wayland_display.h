@@ -25,6 +25,11 @@
 // travel in shared-memory buffers, two per window, only the damaged areas, committed at most once
 // a frame (native_window.h).
 //
+// Scale: geometry is logical, as the compositor's is; each window paints at its surface's scale
+// (native_window.h: wl_output.scale as the buffer scale, or the fractional scale with a
+// viewport where the compositor offers wp_fractional_scale_manager_v1 and wp_viewporter), and a
+// surface that moves to an output of another scale follows it.
+//
 // Pointer buttons arrive as display.h names them (Linux's BTN_LEFT, BTN_MIDDLE, BTN_RIGHT); wheel
 // clicks (or 10 units of continuous motion) are M_WHEEL_MOVED steps. M_MOUSE_MOVED's "buttons"
 // is a mask with bit (b - 1) set while toolkit button b is held. Keys go through xkbcommon.
