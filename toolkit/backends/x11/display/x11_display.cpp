@@ -150,7 +150,8 @@ int X11Display::DesktopCount() {
 }
 
 std::vector<MonitorInfo> X11Display::Monitors() {
-  const IPoint size = m->desktop.ScreenSize();
+  // Logical, as every frame the toolkit sees: the server's device pixels over the scale.
+  const IPoint size = m->scale.Logical(m->desktop.ScreenSize());
   return {MonitorInfo{"screen", Rect(0, 0, float(size.x - 1), float(size.y - 1))}};
 }
 
