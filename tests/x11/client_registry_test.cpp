@@ -37,9 +37,9 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
     std::vector<std::string> expected;
   } steps[] = {
       {"the first list, in its order; a transient dialog, our own window and a missing one left "
-       "out",
+       "out, and a window named twice counted where it first appears",
        [&] {
-         List({b, ours, never, a, c});
+         List({b, ours, never, a, b, c, a});
        },
        {"R b 'Beta' 0x4 []", "R a 'Alpha \xc3\xa4' 0x2 [Alpha]"}},
       {"a new title",

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <set>
 #include <utility>
 
 #include "backends/x11/protocol/properties.h"
@@ -114,19 +113,33 @@ void ClientRegistry::ReadListFrom(uint32_t offset) {
 }
 
 void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>& list) {
+  static const std::vector<uint32_t> none;
+  const std::vector<uint32_t>& ids = list ? *list : none;
   std::vector<xcb_window_t> order;
-  std::set<xcb_window_t> named;
-  for (xcb_window_t w : list.value_or(std::vector<uint32_t>{})) {
-    if (w == XCB_WINDOW_NONE || w == m_x.Root() || m_x.Owns(w) || !named.insert(w).second) continue;
-    order.push_back(w);
+  order.reserve(ids.size());
+  for (xcb_window_t w : ids) {
+    if (w != XCB_WINDOW_NONE && w != m_x.Root() && !m_x.Owns(w)) order.push_back(w);
   }
+  // Sorted once, the list answers whether it names a window by a binary search: a list read
+  // again for every window that comes costs little however long it is.
+  std::vector<xcb_window_t> named = order;
+  std::sort(named.begin(), named.end());
+  if (std::adjacent_find(named.begin(), named.end()) != named.end()) {
+    // A window named twice counts where it first appears.
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    std::unordered_set<xcb_window_t> seen;
+    std::erase_if(order, [&](xcb_window_t w) { return !seen.insert(w).second; });
+  }
+  const auto isNamed = [&](xcb_window_t w) {
+    return std::binary_search(named.begin(), named.end(), w);
+  };
   std::vector<xcb_window_t> went;
   for (const auto& [w, client] : m_clients) {
-    if (!named.count(w)) went.push_back(w);
+    if (!isNamed(w)) went.push_back(w);
   }
   for (xcb_window_t w : went) Forget(w);
   // An id that named no window is followed again only once the list has let it go.
-  std::erase_if(m_gone, [&](xcb_window_t w) { return !named.count(w); });
+  std::erase_if(m_gone, [&](xcb_window_t w) { return !isNamed(w); });
   for (xcb_window_t w : order) {
     if (m_clients.count(w) || m_gone.count(w)) continue;
     m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++));
