@@ -3,7 +3,6 @@
 // screen that another Tarvo holds), with the exit status of each.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -16,15 +15,14 @@ int tarvo_main(int argc, char** argv);  // Tarvo's main, built a second time und
 
 namespace {
 
+// Only against a hang: the dock appears as soon as Tarvo has started.
+constexpr int WATCHDOG_MS = 30000;
+
 // Waits for the dock, then does `act` to it, as a window manager or another program would.
 void ActOnTheDockWhenItAppears(os::headless::Driver* driver,
                                std::function<void(os::headless::Driver&, os::NativeWindowId)> act) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  os::NativeWindowId dock = 0;
-  while ((dock = driver->FindWindow("tarvo_win")) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) std::_Exit(3);  // watchdog
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  const os::NativeWindowId dock = driver->WaitForWindow("tarvo_win", WATCHDOG_MS);
+  if (dock == 0) std::_Exit(3);
   driver->Sync();
   act(*driver, dock);
 }

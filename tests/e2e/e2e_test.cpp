@@ -169,15 +169,9 @@ TEST_F(TarvoTest, CloseRequestEndsTheProcessWithStatus0) {
 TEST_F(TarvoTest, KilledServerEndsTheProcessWithStatus1AndOneClearLine) {
   ASSERT_TRUE(session);
   const std::string name = session->Server().Name();
-  const auto killed = std::chrono::steady_clock::now();
   session->Server().Kill();
-  const std::optional<int> status = session->Process().WaitExit(std::chrono::seconds(5));
-  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - killed);
-  RecordProperty("kill_to_exit_ms", std::to_string(took.count()));
-  std::printf("tarvo ended %lld ms after the X server was killed\n",
-              static_cast<long long>(took.count()));
-  ASSERT_TRUE(status) << "tarvo still runs 5 s after its X server died";
+  const std::optional<int> status = session->Process().WaitExit(WATCHDOG);
+  ASSERT_TRUE(status) << "tarvo still runs after its X server died";
   EXPECT_EQ(exit_code(*status), 1);
   const std::string output = session->Output();
   EXPECT_EQ(output.rfind("tarvo: lost the connection to X display '" + name + "' (", 0), 0u)
@@ -185,47 +179,50 @@ TEST_F(TarvoTest, KilledServerEndsTheProcessWithStatus1AndOneClearLine) {
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
-// utime + stime of a process, in clock ticks, and whether every thread of it sleeps.
-struct CpuSample {
-  long long ticks = -1;
+// Every thread of a process: whether each sleeps, and how often all of them were switched out
+// so far (each a wake-up of a blocked thread, or a preemption of a running one).
+struct ThreadsSample {
+  long long switches = 0;
   bool allSleeping = true;
+  int threads = 0;
 };
 
-CpuSample sample_cpu(pid_t pid) {
-  CpuSample s;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // Fields after the command name, which is in parentheses and may hold spaces.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string f;
-  std::vector<std::string> v;
-  while (fields >> f) v.push_back(f);
-  if (v.size() > 12) s.ticks = std::stoll(v[11]) + std::stoll(v[12]);
+ThreadsSample sample_threads(pid_t pid) {
+  ThreadsSample s;
   for (const auto& task :
        std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-    std::ifstream t(task.path() / "stat");
-    std::string line((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
-    const size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size())
-      s.allSleeping &= line[close + 2] == 'S';
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      std::istringstream fields(line);
+      std::string name, value;
+      fields >> name >> value;
+      if (name == "State:") s.allSleeping &= value == "S";
+      if (name == "voluntary_ctxt_switches:" || name == "nonvoluntary_ctxt_switches:") {
+        s.switches += std::stoll(value);
+      }
+    }
+    ++s.threads;
   }
   return s;
 }
 
-TEST_F(TarvoTest, IdleProcessBlocksAndUsesNoCpu) {
+// An idle Tarvo sleeps in the kernel, every thread of it, and nothing wakes it: no timer and no
+// polling. How long the look lasts does not matter for the verdict, as a Tarvo that polls wakes
+// whatever the pace of the machine; CPU and wake-ups over time are measured by
+// scripts/bench-x11-storm.
+TEST_F(TarvoTest, IdleProcessBlocksAndNothingWakesIt) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(session->Sync());
   const pid_t pid = session->Process().Pid();
-  const CpuSample before = sample_cpu(pid);
-  // The measured interval itself, not a wait for anything.
+  const ThreadsSample before = sample_threads(pid);
+  // The interval looked at, not a wait for anything.
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  const CpuSample after = sample_cpu(pid);
-  ASSERT_GE(before.ticks, 0);
-  const double ms = double(after.ticks - before.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-  RecordProperty("idle_cpu_ms_over_3s", std::to_string(ms));
-  std::printf("idle tarvo used %.1f ms of CPU in 3 s\n", ms);
+  const ThreadsSample after = sample_threads(pid);
+  ASSERT_GT(before.threads, 0);
   EXPECT_TRUE(session->Process().Running());
   EXPECT_TRUE(after.allSleeping) << "a thread of the idle process is not blocked";
+  EXPECT_EQ(after.switches - before.switches, 0) << "wake-ups of the idle process";
 }
 
 // Start-up failures: one line naming the display and status 1; no X server needed.

@@ -15,7 +15,9 @@
 namespace tarvo::test {
 
 using std::chrono::milliseconds;
-inline constexpr milliseconds WATCHDOG(10000);
+// How long a wait for something that should happen goes on before the test fails instead of
+// hanging: far longer than any of it takes on a loaded machine, so never what a test measures.
+inline constexpr milliseconds WATCHDOG(30000);
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;

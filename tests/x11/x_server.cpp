@@ -19,7 +19,7 @@ namespace {
 
 constexpr int FIRST_DISPLAY = 90;
 constexpr int LAST_DISPLAY = 400;
-constexpr std::chrono::seconds START_DEADLINE(20);
+constexpr std::chrono::seconds START_DEADLINE(30);
 // The host of a resizable server is this large a side: RandR offers Xephyr's sizes up to it.
 constexpr int MAX_NESTED_SIDE = 1600;
 
@@ -124,12 +124,14 @@ void XServer::StartWindowManager() {
     throw std::runtime_error("openbox did not start (see " + child.outputPath + ")");
   }
   // The check window appears before openbox handles requests, and a map request that comes
-  // during its start-up is lost. A window it manages says it is ready; the probe asks again
-  // every half second until then.
+  // during its start-up is lost. A window it manages says it is ready (openbox sets its WM_STATE,
+  // which wakes the wait); a probe that is not taken is mapped again, at longer and longer
+  // intervals so that a slow openbox gets the time it needs.
   const xcb_window_t probe = x.CreateClient("probe", {0, 0, 10, 10});
   const auto deadline = std::chrono::steady_clock::now() + START_DEADLINE;
-  while (!x.WaitUntil([&] { return x.Property32(probe, "WM_STATE").has_value(); },
-                      std::chrono::milliseconds(500))) {
+  for (std::chrono::milliseconds again(500);
+       !x.WaitUntil([&] { return x.Property32(probe, "WM_STATE").has_value(); }, again);
+       again *= 2) {
     if (std::chrono::steady_clock::now() > deadline) {
       throw std::runtime_error("openbox does not manage windows (see " + child.outputPath + ")");
     }

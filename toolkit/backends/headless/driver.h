@@ -71,6 +71,10 @@ class Driver {
 
   // Windows. Unknown ids throw std::out_of_range; FindWindow gives 0 when there is no such window.
   NativeWindowId FindWindow(const String& name) const { return Screen().FindWindow(name); }
+  // Waits until a window named `name` exists; 0 on timeout.
+  NativeWindowId WaitForWindow(const String& name, int timeout_ms) const {
+    return Screen().WaitForWindow(name, timeout_ms);
+  }
   // Waits until the window has been destroyed (a window that agreed to close); false on timeout.
   bool WaitUntilGone(NativeWindowId window, int timeout_ms = 5000) const {
     return Screen().WaitUntilGone(window, timeout_ms);

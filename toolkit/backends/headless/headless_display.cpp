@@ -80,13 +80,18 @@ void HeadlessDisplay::SetMonitors(const std::vector<MonitorInfo>& monitors) {
 }
 
 NativeWindowId HeadlessDisplay::CreateWindow(const NativeWindowSettings& settings) {
-  std::lock_guard lock(m_mutex);
-  DeviceScale scale = m_scale;
-  const NativeWindow* opener = m_stack.Find(m_grab ? m_grab : m_pointerIn);
-  if (settings.Unmanaged() && opener) scale = opener->Scale();
-  NativeWindow& window = m_stack.Create(settings);
-  window.SetScale(scale);
-  return window.Id();
+  NativeWindowId id;
+  {
+    std::lock_guard lock(m_mutex);
+    DeviceScale scale = m_scale;
+    const NativeWindow* opener = m_stack.Find(m_grab ? m_grab : m_pointerIn);
+    if (settings.Unmanaged() && opener) scale = opener->Scale();
+    NativeWindow& window = m_stack.Create(settings);
+    window.SetScale(scale);
+    id = window.Id();
+  }
+  m_windowsChanged.notify_all();
+  return id;
 }
 
 double HeadlessDisplay::WindowScale(NativeWindowId id) {
@@ -145,7 +150,7 @@ void HeadlessDisplay::DestroyWindow(NativeWindowId id) {
     m_stack.Remove(id);
     if (m_grab == id) m_grab = 0;
   }
-  m_windowGone.notify_all();
+  m_windowsChanged.notify_all();
 }
 
 void HeadlessDisplay::Present(NativeWindowId id, const Surface& surface, const Rect& area) {
@@ -284,10 +289,21 @@ NativeWindowId HeadlessDisplay::FindWindow(const String& name) {
   return w ? w->Id() : 0;
 }
 
+NativeWindowId HeadlessDisplay::WaitForWindow(const String& name, int timeout_ms) {
+  std::unique_lock lock(m_mutex);
+  NativeWindowId id = 0;
+  m_windowsChanged.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
+    const NativeWindow* w = m_stack.FindByName(name);
+    id = w ? w->Id() : 0;
+    return id != 0;
+  });
+  return id;
+}
+
 bool HeadlessDisplay::WaitUntilGone(NativeWindowId id, int timeout_ms) {
   std::unique_lock lock(m_mutex);
-  return m_windowGone.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                               [&] { return m_stack.Find(id) == nullptr; });
+  return m_windowsChanged.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                   [&] { return m_stack.Find(id) == nullptr; });
 }
 
 std::vector<NativeWindowId> HeadlessDisplay::Windows() {

@@ -90,6 +90,8 @@ class HeadlessDisplay : public Display {
 
   // What the windows hold. Unknown ids throw std::out_of_range.
   NativeWindowId FindWindow(const String& name);
+  // Waits until a window named `name` exists; 0 when `timeout_ms` passed first.
+  NativeWindowId WaitForWindow(const String& name, int timeout_ms);
   // Waits until the window has been destroyed; false when `timeout_ms` passed first.
   bool WaitUntilGone(NativeWindowId id, int timeout_ms);
   std::vector<NativeWindowId> Windows();             // bottom to top
@@ -122,7 +124,7 @@ class HeadlessDisplay : public Display {
   void ApplyScale(NativeWindow& window, const DeviceScale& scale) const;
 
   std::mutex m_mutex;
-  std::condition_variable m_windowGone;
+  std::condition_variable m_windowsChanged;  // a window was made or destroyed
   std::vector<IPoint> m_resolutions;
   std::vector<MonitorInfo> m_monitors;  // empty: the screen is one
   int m_current = 0;
