@@ -26,7 +26,9 @@ run() {
 
 check() {
   local locale=$1 usage=$2 unknown=$3 nodisplay=$4
-  if ! locale -a | grep -qx "${locale%.UTF-8}.utf8"; then
+  # Not a pipeline: grep stops at the first match, and the SIGPIPE that then ends a long
+  # `locale -a` would make the pipeline fail under pipefail.
+  if ! grep -qx "${locale%.UTF-8}.utf8" <(locale -a); then
     fail "$locale is not generated (scripts/install-deps generates it)"
     return
   fi
