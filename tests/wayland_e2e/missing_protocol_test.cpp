@@ -3,17 +3,10 @@
 // without the layer shell there is no dock, and Tarvo ends at once with one line and status 1.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
-#include "child_process.h"
+#include "bare_compositor_test.h"
 #include "dock_colours.h"
-#include "piped_process.h"
 #include "sync_client.h"
 #include "wayland_watchdog.h"
 
@@ -22,7 +15,6 @@ namespace {
 
 // The layer shell's anchor bits for bottom, left and right.
 constexpr int ANCHORED_BOTTOM_LEFT_RIGHT = 2 | 4 | 8;
-constexpr const char* SOCKET = "wayland-bare";
 
 struct MissingCase {
   const char* name;
@@ -34,45 +26,19 @@ struct MissingCase {
   std::string output;
 };
 
-class MissingProtocolTest : public ::testing::TestWithParam<MissingCase> {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarvo-bare-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    folder = pattern;
-  }
-  void TearDown() override {
-    tarvo.reset();
-    compositor.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string Output() const {
-    std::ifstream in(folder + "/tarvo.log");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
-  std::string folder;
-  std::unique_ptr<PipedProcess> compositor;
-  std::unique_ptr<ChildProcess> tarvo;
-};
+class MissingProtocolTest : public BareCompositorTest,
+                            public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(MissingProtocolTest, StripStandsOrTarvoEndsWithOneLine) {
   const MissingCase& c = GetParam();
-  std::vector<std::string> argv = {WL_BARE_COMPOSITOR, SOCKET};
-  if (!c.without.empty()) argv.insert(argv.end(), {"--without", c.without});
-  compositor = std::make_unique<PipedProcess>(
-      argv, std::vector<std::string>{"XDG_RUNTIME_DIR=" + folder}, folder + "/compositor.log");
-  ASSERT_TRUE(compositor->WaitFor("ready"));
+  if (c.without.empty()) {
+    StartWith({});
+  } else {
+    StartWith({"--without", c.without});
+  }
+  ASSERT_TRUE(tarvo);
 
-  const std::string sync = folder + "/sync";
-  ChildOptions child;
-  child.argv = {TARVO_BINARY};
-  child.env = {"XDG_RUNTIME_DIR=" + folder, std::string("WAYLAND_DISPLAY=") + SOCKET,
-               "DISPLAY=", "OS_DISPLAY_BACKEND=", "OS_DISPLAY_SYNC_SOCKET=" + sync};
-  child.outputPath = folder + "/tarvo.log";
-  tarvo = std::make_unique<ChildProcess>(child);
-
+  const std::string sync = SyncPath();
   if (c.runs) {
     SyncClient client(sync);
     ASSERT_TRUE(client.Sync()) << Output();

@@ -6,7 +6,12 @@
 // callbacks are done and buffers released at each commit. For each layer surface's first commit
 // it writes "layer anchors=<mask> size=<w>x<h> exclusive=<zone>" on standard output.
 //
-//   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]...
+// With --scale S it also offers wp_fractional_scale_manager_v1 and wp_viewporter and prefers
+// scale S for every surface (sent as soon as a client asks for a surface's fractional scale);
+// whenever what a layer surface shows changes, it writes "layer buffer=<w>x<h>
+// destination=<w>x<h> buffer_scale=<n>" (destination 0x0 without a viewport or its size).
+//
+//   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]... [--scale S]
 //
 // It listens at SOCKET in $XDG_RUNTIME_DIR, writes "ready" once it does, and runs until killed.
 #include <unistd.h>
@@ -14,12 +19,15 @@
 #include <wayland-server-protocol.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fractional-scale-v1-server-protocol.h"
+#include "viewporter-server-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-server-protocol.h"
 
 // The layer shell's server header names a parameter `namespace`, which C++ does not take: its
@@ -47,10 +55,20 @@ struct SurfaceState {
   wl_resource* layer = nullptr;
   wl_resource* buffer = nullptr;
   std::vector<wl_resource*> frames;
+  wl_resource* viewport = nullptr;
+  int32_t bufferScale = 1;
+  std::string shown;  // the last "layer buffer=..." line written
+};
+
+struct Size {
+  int32_t width = 0, height = 0;
 };
 
 std::map<wl_resource*, SurfaceState> surfaces;
 std::map<wl_resource*, LayerState> layers;
+std::map<wl_resource*, Size> buffers;       // by wl_buffer
+std::map<wl_resource*, Size> destinations;  // by wp_viewport
+double preferredScale = 0.0;                // 0: no fractional scales offered
 uint32_t serial = 0;
 
 int dispatch(const void*, void* target, uint32_t opcode, const wl_message* message,
@@ -59,9 +77,12 @@ int dispatch(const void*, void* target, uint32_t opcode, const wl_message* messa
 void forget(wl_resource* resource) {
   surfaces.erase(resource);
   layers.erase(resource);
+  buffers.erase(resource);
+  destinations.erase(resource);
   for (auto& [surface, state] : surfaces) {
     if (state.layer == resource) state.layer = nullptr;
     if (state.buffer == resource) state.buffer = nullptr;
+    if (state.viewport == resource) state.viewport = nullptr;
     std::erase(state.frames, resource);
   }
 }
@@ -89,6 +110,19 @@ void commit(wl_resource* surface) {
     wl_callback_send_done(frame, 0);
     wl_resource_destroy(frame);
   }
+  if (s.layer && s.buffer && preferredScale > 0.0) {
+    const Size b = buffers[s.buffer];
+    const Size d = s.viewport ? destinations[s.viewport] : Size{};
+    const std::string shown = "layer buffer=" + std::to_string(b.width) + "x" +
+                              std::to_string(b.height) + " destination=" + std::to_string(d.width) +
+                              "x" + std::to_string(d.height) +
+                              " buffer_scale=" + std::to_string(s.bufferScale);
+    if (shown != s.shown) {
+      s.shown = shown;
+      std::printf("%s\n", shown.c_str());
+      std::fflush(stdout);
+    }
+  }
   // The pixels count as copied at once.
   if (s.buffer) wl_buffer_send_release(s.buffer);
   s.buffer = nullptr;
@@ -110,7 +144,17 @@ void handle(wl_resource* resource, const std::string& name, wl_argument* args,
   if (is(resource, wl_surface_interface)) {
     if (name == "attach") surfaces[resource].buffer = reinterpret_cast<wl_resource*>(args[0].o);
     if (name == "frame" && !made.empty()) surfaces[resource].frames.push_back(made[0]);
+    if (name == "set_buffer_scale") surfaces[resource].bufferScale = args[0].i;
     if (name == "commit") commit(resource);
+  } else if (is(resource, wl_shm_pool_interface) && name == "create_buffer" && !made.empty()) {
+    buffers[made[0]] = Size{args[2].i, args[3].i};
+  } else if (is(resource, wp_viewporter_interface) && name == "get_viewport" && !made.empty()) {
+    surfaces[reinterpret_cast<wl_resource*>(args[1].o)].viewport = made[0];
+  } else if (is(resource, wp_viewport_interface) && name == "set_destination") {
+    destinations[resource] = Size{args[0].i, args[1].i};
+  } else if (is(resource, wp_fractional_scale_manager_v1_interface) &&
+             name == "get_fractional_scale" && !made.empty()) {
+    wp_fractional_scale_v1_send_preferred_scale(made[0], uint32_t(preferredScale * 120.0 + 0.5));
   } else if (is(resource, zwlr_layer_shell_v1_interface) && name == "get_layer_surface") {
     if (!made.empty()) surfaces[reinterpret_cast<wl_resource*>(args[1].o)].layer = made[0];
   } else if (is(resource, zwlr_layer_surface_v1_interface)) {
@@ -176,6 +220,10 @@ int main(int argc, char** argv) {
   bool layerShell = true, toplevelManager = true;
   for (int a = 2; a + 1 < argc; a += 2) {
     const std::string what = argv[a + 1];
+    if (std::strcmp(argv[a], "--scale") == 0) {
+      preferredScale = std::atof(what.c_str());
+      continue;
+    }
     if (std::strcmp(argv[a], "--without") != 0) return 2;
     if (what == "layer-shell") layerShell = false;
     if (what == "toplevel-manager") toplevelManager = false;
@@ -189,6 +237,10 @@ int main(int argc, char** argv) {
   offer(&wl_output_interface, 4, bind_output);
   if (layerShell) offer(&zwlr_layer_shell_v1_interface, 4, bind_plain);
   if (toplevelManager) offer(&zwlr_foreign_toplevel_manager_v1_interface, 3, bind_plain);
+  if (preferredScale > 0.0) {
+    offer(&wp_fractional_scale_manager_v1_interface, 1, bind_plain);
+    offer(&wp_viewporter_interface, 1, bind_plain);
+  }
   if (wl_display_add_socket(display, argv[1]) != 0) {
     std::perror("wl_bare_compositor: cannot listen");
     return 1;
