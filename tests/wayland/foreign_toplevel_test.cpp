@@ -311,15 +311,22 @@ TEST_F(ForeignToplevelTest, IconFromTheAppIdAndItsChanges) {
   EXPECT_EQ(raster[0], 0u);
 }
 
-TEST_F(ForeignToplevelTest, EmptyAppIdLooksNothingUp) {
+TEST_F(ForeignToplevelTest, AnEmptyAppIdIsLookedUpTooAndAWindowWithoutATitleGoesByItsAppId) {
+  // The finder is asked whatever the app_id, an empty one too: the backend's finder then gives
+  // a generic icon, so that every window shows one.
   toplevel.Title("no app_id");
   toplevel.Done();
-  toplevel.AppId("");
-  toplevel.Done();
-  EXPECT_TRUE(asked.empty());
   toplevel.AppId("named");
+  toplevel.Title("");
   toplevel.Done();
-  EXPECT_EQ(asked, std::vector<std::string>{"named"});
+  EXPECT_EQ(asked, (std::vector<std::string>{"", "named"}));
+  const std::vector<Message> got = watch.Take();
+  ASSERT_EQ(got.size(), 2u);
+  os::String title;
+  EXPECT_EQ(got[0].FindString(os::WINDOW_FIELD_TITLE, &title), os::OK);
+  EXPECT_EQ(title, "no app_id");
+  EXPECT_EQ(got[1].FindString(os::WINDOW_FIELD_TITLE, &title), os::OK);
+  EXPECT_EQ(title, "named");
 }
 
 TEST(ForeignToplevelReannounce, RegistrationThatReachedNobodyIsPublishedAgain) {

@@ -89,11 +89,12 @@ class WaylandRowTest : public SwaySessionTest {
     }
     return spans;
   }
-  // A button's face, left of its centred title.
+  // A button's face, right of its icon and its short title.
   static uint32_t Face(const Screenshot& shot, const Span& span) {
-    return shot.At(span.left + 5, shot.Height() - DOCK_HEIGHT + 15);
+    return shot.At(span.right - 5, shot.Height() - DOCK_HEIGHT + 15);
   }
-  // Dark pixels inside a button: its title's glyphs (the button face is light).
+  // Dark pixels inside a button: its title's glyphs and its icon's dark edges (the button face is
+  // light); every button here has the same icon.
   static int TextPixels(const Screenshot& shot, const Span& span) {
     int dark = 0;
     for (int y = shot.Height() - DOCK_HEIGHT + 3; y < shot.Height() - 3; ++y) {

@@ -41,7 +41,7 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
        [&] {
          List({b, ours, never, a, b, c, a});
        },
-       {"R b 'Beta' 0x4 []", "R a 'Alpha \xc3\xa4' 0x2 [Alpha]"}},
+       {"R b 'Beta' 0x4 [] icon 24x24", "R a 'Alpha \xc3\xa4' 0x2 [Alpha] icon 24x24"}},
       {"a new title",
        [&] { x.SetProperty8(a, "_NET_WM_NAME", Utf8(), "Alpha 2"); },
        {"U a 'Alpha 2' 0x2"}},
@@ -64,13 +64,15 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
        [&] { Desktops(4, 3); },
        {"U b 'Beta' 0x8"}},
       {"skip taskbar", [&] { Atoms(b, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR"}); }, {"X b"}},
-      {"on taskbars again", [&] { x.DeleteProperty(b, "_NET_WM_STATE"); }, {"R b 'Beta' 0x8 []"}},
+      {"on taskbars again",
+       [&] { x.DeleteProperty(b, "_NET_WM_STATE"); },
+       {"R b 'Beta' 0x8 [] icon 24x24"}},
       {"the dialog becomes a normal window, still transient",
        [&] { Atoms(c, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NORMAL"}); },
        {}},
       {"its parent lets it go",
        [&] { x.DeleteProperty(c, "WM_TRANSIENT_FOR"); },
-       {"R c 'Gamma' 0x8 []"}},
+       {"R c 'Gamma' 0x8 [] icon 24x24"}},
       {"_NET_WM_NAME takes over from WM_NAME",
        [&] { x.SetProperty8(b, "_NET_WM_NAME", Utf8(), "Beta net"); },
        {"U b 'Beta net' 0x8"}},
@@ -218,7 +220,8 @@ TEST_F(ClientRegistryTest, IconIsTheSmallestOfAtLeast24AndHeldUntilItChanges) {
   EXPECT_THROW(Bitmap{first}, errno_exception);
   EXPECT_EQ(Bitmap(second).GetSize(), IPoint(1, 1));
 
-  // An icon that goes away leaves a transparent one in its place.
+  // An icon that goes away leaves the application's in its place (the theme's, or the toolkit's
+  // own: something to see).
   x.DeleteProperty(client, "_NET_WM_ICON");
   notes = Notes();
   ASSERT_EQ(notes.size(), 1u);
@@ -228,7 +231,7 @@ TEST_F(ClientRegistryTest, IconIsTheSmallestOfAtLeast24AndHeldUntilItChanges) {
     Bitmap bitmap(blank);
     ASSERT_EQ(bitmap.GetSize(), IPoint(24, 24));
     const auto* pixels = reinterpret_cast<const uint32_t*>(bitmap.LockRaster());
-    EXPECT_EQ(std::count(pixels, pixels + 24 * 24, 0u), 24 * 24);
+    EXPECT_LT(std::count(pixels, pixels + 24 * 24, 0u), 24 * 24);
   }
   EXPECT_THROW(Bitmap{second}, errno_exception);
 
@@ -246,7 +249,8 @@ TEST_F(ClientRegistryTest, WindowsThereAtStartUpAreRegisteredInListOrder) {
   Listen();
   Open();
   EXPECT_EQ(Shown(names),
-            (std::vector<std::string>{"R c '' 0x1 []", "R a '' 0x1 []", "R b '' 0x1 []"}));
+            (std::vector<std::string>{"R c '' 0x1 [] icon 24x24", "R a '' 0x1 [] icon 24x24",
+                                      "R b '' 0x1 [] icon 24x24"}));
   display.reset();
   event.SetMonitorEnabled(false);
 
@@ -264,7 +268,8 @@ TEST_F(ClientRegistryTest, WindowsThereAtStartUpAreRegisteredInListOrder) {
   // connection, which the server may serve first, so the test waits for the announcements.
   ASSERT_TRUE(looper.Log().WaitFor(3, 10000));
   EXPECT_EQ(Shown(names),
-            (std::vector<std::string>{"R c '' 0x1 []", "R a '' 0x1 []", "R b 'changed' 0x1 []"}));
+            (std::vector<std::string>{"R c '' 0x1 [] icon 24x24", "R a '' 0x1 [] icon 24x24",
+                                      "R b 'changed' 0x1 [] icon 24x24"}));
 }
 
 }  // namespace

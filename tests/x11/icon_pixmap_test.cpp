@@ -137,6 +137,8 @@ TEST_F(IconPixmapTest, HostileHintsLeaveTheRestOfTheListingAlone) {
   // Every case asks to start iconic in the same WM_HINTS, so "minimized" shows that the rest of
   // the property was still read.
   const std::string listed = "R w 't' 0x4 [] minimized";
+  // Without a pixmap that can be read, the window shows its application's icon.
+  const std::string unread = listed + " icon 24x24";
   const std::string opaque = " icon 2x1 = ff0000ff ffff0000";
   const auto colours = [&] { return x.CreatePixmap(24, 2, 1, {0x0000ff, 0xff0000}); };
   const uint32_t both = STATE_HINT | PIXMAP_HINT | MASK_HINT;
@@ -147,23 +149,23 @@ TEST_F(IconPixmapTest, HostileHintsLeaveTheRestOfTheListingAlone) {
     std::string expected;
   } cases[] = {
       {"a pixmap id of nothing",
-       [&](xcb_window_t w) { Hints(w, both, xcb_generate_id(x.get()), 0, ICONIC); }, listed},
+       [&](xcb_window_t w) { Hints(w, both, xcb_generate_id(x.get()), 0, ICONIC); }, unread},
       {"a freed pixmap",
        [&](xcb_window_t w) {
          const xcb_pixmap_t p = colours();
          xcb_free_pixmap(x.get(), p);
          Hints(w, both, p, 0, ICONIC);
        },
-       listed},
+       unread},
       {"a window named as the pixmap", [&](xcb_window_t w) { Hints(w, both, w, 0, ICONIC); },
-       listed},
+       unread},
       {"a pixmap of depth 8, which has no TrueColor visual",
        [&](xcb_window_t w) {
          Hints(w, both, x.CreatePixmap(8, 2, 1, {1, 2}), 0, ICONIC);
        },
-       listed},
+       unread},
       {"a pixmap 513 wide",
-       [&](xcb_window_t w) { Hints(w, both, x.CreatePixmap(1, 513, 1), 0, ICONIC); }, listed},
+       [&](xcb_window_t w) { Hints(w, both, x.CreatePixmap(1, 513, 1), 0, ICONIC); }, unread},
       {"a pixmap 512 wide is still read",
        [&](xcb_window_t w) { Hints(w, both, x.CreatePixmap(1, 512, 1), 0, ICONIC); },
        listed + " icon 512x1"},
@@ -180,7 +182,7 @@ TEST_F(IconPixmapTest, HostileHintsLeaveTheRestOfTheListingAlone) {
        [&](xcb_window_t w) {
          x.SetProperty32(w, "WM_HINTS", XCB_ATOM_WM_HINTS, {both, 0, ICONIC});
        },
-       listed},
+       unread},
       {"WM_HINTS with the pixmap, cut before the mask",
        [&](xcb_window_t w) {
          x.SetProperty32(w, "WM_HINTS", XCB_ATOM_WM_HINTS, {both, 0, ICONIC, colours()});
@@ -190,7 +192,7 @@ TEST_F(IconPixmapTest, HostileHintsLeaveTheRestOfTheListingAlone) {
        [&](xcb_window_t w) {
          Hints(w, STATE_HINT | MASK_HINT, colours(), x.CreatePixmap(1, 2, 1, {1, 1}), ICONIC);
        },
-       listed},
+       unread},
   };
   std::vector<xcb_window_t> windows;
   for (const Case& c : cases) {

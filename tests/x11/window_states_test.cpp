@@ -92,7 +92,7 @@ TEST_F(WindowStatesTest, ActiveAndUrgentFollowTheWindowManagerAndTheHints) {
        [&] {
          List({a, b});
        },
-       {"R a 'A' 0x1 [] active", "R b 'B' 0x1 []"}},
+       {"R a 'A' 0x1 [] active icon 24x24", "R b 'B' 0x1 [] icon 24x24"}},
       {"the focus moves: the one that lost it first",
        [&] { active(b); },
        {"U a 'A' 0x1", "U b 'B' 0x1 active"}},

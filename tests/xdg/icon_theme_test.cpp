@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "icon_tree.h"
 #include "images/icon_pixels.h"
 #include "platform/window_notification.h"
 #include "xdg/app_icons.h"
+#include "xdg/fallback_icon.h"
 #include "xdg/icon_image.h"
 #include "xdg/icon_theme.h"
 #include "xdg/small_file.h"
@@ -221,6 +223,62 @@ TEST_F(AppIconsTest, TheAppIdItselfAsIconNameWhenNoEntryHelps) {
   EXPECT_EQ(PixelAt(*icons->Find("broken"), 0, 0), 0xff010203u);
   EXPECT_EQ(icons->Find("unknown"), nullptr);
   EXPECT_EQ(icons->Find(""), nullptr);
+}
+
+// What a window of an X client (WM_CLASS instance and class) or a Wayland one (its app_id) shows
+// when it gives no icon of its own.
+struct ForWindowCase {
+  const char* name;
+  std::string instance, cls;
+  uint32_t pixel;  // at the icon's centre
+};
+void PrintTo(const ForWindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr uint32_t BY_INSTANCE = 0xff102030, BY_WM_CLASS = 0xff405060, BY_NAME = 0xff708090,
+                   GENERIC = 0xffa0b0c0;
+
+class ForWindowTest : public AppIconsTest, public ::testing::WithParamInterface<ForWindowCase> {};
+
+TEST_P(ForWindowTest, TheApplicationsIconElseTheThemesGenericOne) {
+  const ForWindowCase& c = GetParam();
+  tree.Write("usr/share/applications/gimp.desktop", "[Desktop Entry]\nIcon=gimp-icon\n");
+  tree.Write("usr/share/applications/org.example.Viewer.desktop",
+             "[Desktop Entry]\nIcon=viewer-icon\nStartupWMClass=Eog\n");
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/gimp-icon.png", 24, 24, BY_INSTANCE);
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/viewer-icon.png", 24, 24, BY_WM_CLASS);
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/xeyes.png", 24, 24, BY_NAME);
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/application-x-executable.png", 24, 24, GENERIC);
+  const auto icon = Icons()->ForWindow({c.instance, c.cls});
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(PixelAt(*icon, SIDE / 2, SIDE / 2), c.pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ForWindowTest,
+    ::testing::Values(
+        ForWindowCase{"instance_names_the_entry", "gimp", "Gimp-2.10", BY_INSTANCE},
+        ForWindowCase{"class_is_the_entrys_startup_wm_class", "eog", "Eog", BY_WM_CLASS},
+        ForWindowCase{"class_in_lower_case_names_the_entry", "main", "Gimp", BY_INSTANCE},
+        ForWindowCase{"name_of_an_icon", "xeyes", "XEyes", BY_NAME},
+        ForWindowCase{"unknown_application", "xmessage", "Xmessage", GENERIC},
+        ForWindowCase{"no_names_at_all", "", "", GENERIC}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppIconsTest, WithoutAGenericIconInTheThemeTheToolkitsOwn) {
+  auto icons = Icons();
+  const auto icon = icons->ForWindow({"xmessage", "Xmessage"});
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon, os::xdg::fallback_icon());
+  EXPECT_EQ(icons->Generic(), icon);
+  // A picture of a window: opaque edges and a body inside, clear corners.
+  EXPECT_EQ(icon->width, SIDE);
+  EXPECT_EQ(icon->height, SIDE);
+  EXPECT_EQ(PixelAt(*icon, 0, 0), 0u);
+  EXPECT_EQ(PixelAt(*icon, SIDE - 1, SIDE - 1), 0u);
+  EXPECT_EQ(PixelAt(*icon, SIDE / 2, SIDE / 2) >> 24, 0xffu);
+  EXPECT_NE(PixelAt(*icon, SIDE / 2, SIDE / 2), PixelAt(*icon, 2, SIDE / 2));
 }
 
 TEST_F(AppIconsTest, TheUsersGtkThemeComesFirst) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/window_notification.h"
+#include "xdg/fallback_icon.h"
 #include "xdg/icon_image.h"
 #include "xdg/key_file.h"
 #include "xdg/small_file.h"
@@ -47,6 +48,21 @@ std::shared_ptr<const IconPixels> AppIcons::Find(const std::string& appId) {
   if (auto it = m_cache.find(appId); it != m_cache.end()) return it->second;
   if (m_cache.size() >= MAX_CACHED_APPS) m_cache.clear();
   return m_cache[appId] = Look(appId);
+}
+
+std::shared_ptr<const IconPixels> AppIcons::ForWindow(
+    std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (name.empty()) continue;
+    if (auto icon = Find(std::string(name))) return icon;
+  }
+  return Generic();
+}
+
+std::shared_ptr<const IconPixels> AppIcons::Generic() {
+  if (!m_generic) m_generic = Named(GENERIC_APP_ICON);
+  if (!m_generic) m_generic = fallback_icon();
+  return m_generic;
 }
 
 std::shared_ptr<const IconPixels> AppIcons::Named(const std::string& name) {

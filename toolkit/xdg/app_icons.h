@@ -1,7 +1,9 @@
-// AppIcons: the icon of a Wayland client's application by its app_id, which is all that the
-// foreign-toplevel protocol tells of it. As bars on Wayland do: the Icon= of its desktop entry
-// (desktop_entries.h), an absolute path or a name looked up in the icon themes (icon_theme.h)
-// at the dock's icon size, else the app_id itself as an icon name. No icon found: none.
+// AppIcons: the icon of an application by a name it goes by: a Wayland client's app_id, which is
+// all that the foreign-toplevel protocol tells of it, or an X client's WM_CLASS instance or class.
+// As bars do: the Icon= of its desktop entry (desktop_entries.h), an absolute path or a name looked
+// up in the icon themes (icon_theme.h) at the dock's icon size, else the name itself as an icon
+// name. For a window that must show something (ForWindow), the theme's generic application icon
+// comes next, and the toolkit's own (fallback_icon.h) last.
 //
 // The user's icon theme is the one GTK programs use, from gtk-icon-theme-name in
 // $XDG_CONFIG_HOME/gtk-3.0/settings.ini, else gtk-4.0's; without one, hicolor alone.
@@ -12,9 +14,11 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "images/icon_pixels.h"
 #include "xdg/desktop_entries.h"
@@ -24,6 +28,8 @@
 namespace os::xdg {
 
 inline constexpr size_t MAX_CACHED_APPS = 256;
+// The icon name themes give the generic icon of a program.
+inline constexpr char GENERIC_APP_ICON[] = "application-x-executable";
 
 // The user's icon theme from GTK's settings; empty when none is set.
 std::string user_icon_theme(const XdgPaths& paths);
@@ -37,6 +43,12 @@ class AppIcons {
 
   // Null when the application has no icon that can be loaded.
   std::shared_ptr<const IconPixels> Find(const std::string& appId);
+  // The icon of the first of `names` (empty ones skipped) that has one, else Generic(): never
+  // null.
+  std::shared_ptr<const IconPixels> ForWindow(std::initializer_list<std::string_view> names);
+  // The theme's generic application icon (GENERIC_APP_ICON), else fallback_icon(); looked up
+  // once.
+  std::shared_ptr<const IconPixels> Generic();
 
  private:
   std::shared_ptr<const IconPixels> Look(const std::string& appId);
@@ -45,6 +57,7 @@ class AppIcons {
   DesktopEntries m_entries;
   IconThemes m_themes;
   std::map<std::string, std::shared_ptr<const IconPixels>> m_cache;
+  std::shared_ptr<const IconPixels> m_generic;
 };
 
 }  // namespace os::xdg

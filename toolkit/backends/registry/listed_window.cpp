@@ -17,9 +17,14 @@ bool same_icon(const std::shared_ptr<const IconPixels>& a,
   return a == b || (a && b && *a == *b);
 }
 
+// A window without a title goes by its application's name, so that its button says something.
+const std::string& shown_title(const WindowView& view) {
+  return view.title.empty() ? view.application : view.title;
+}
+
 // Everything of the view but the icon, which goes out as a shared bitmap's handle.
 void take(RegistryEntry& entry, const WindowView& view) {
-  entry.title = view.title;
+  entry.title = shown_title(view);
   entry.application = view.application;
   entry.desktopMask = view.desktopMask;
   entry.minimized = view.minimized;
@@ -31,7 +36,7 @@ void take(RegistryEntry& entry, const WindowView& view) {
 // Whether the view differs from the entry in anything a receiver shows (the application is
 // not among it).
 bool shows_differently(const RegistryEntry& entry, const WindowView& view) {
-  return view.title != entry.title.str() || view.desktopMask != entry.desktopMask ||
+  return shown_title(view) != entry.title.str() || view.desktopMask != entry.desktopMask ||
          view.minimized != entry.minimized || view.active != entry.active ||
          view.urgent != entry.urgent || view.allowedActions != entry.allowedActions;
 }

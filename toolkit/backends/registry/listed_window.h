@@ -25,7 +25,7 @@ namespace os::registry {
 
 // What the registry shows of a window.
 struct WindowView {
-  std::string title;
+  std::string title;  // empty: the window goes by its application's name
   std::string application;
   int64_t desktopMask = 0;
   bool minimized = false;

@@ -36,7 +36,7 @@ std::string env(const char* name) {
 // Icons by app_id, looked up on the reader thread, which alone calls the finder.
 IconFinder app_icon_finder() {
   std::shared_ptr<xdg::AppIcons> icons = xdg::AppIcons::FromEnvironment();
-  return [icons](const std::string& appId) { return icons->Find(appId); };
+  return [icons](const std::string& appId) { return icons->ForWindow({appId}); };
 }
 
 }  // namespace

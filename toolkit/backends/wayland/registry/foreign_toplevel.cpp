@@ -42,7 +42,7 @@ registry::WindowView ForeignToplevel::View() const {
   view.desktopMask = ONE_DESKTOP_MASK;
   view.minimized = m_shownStates.minimized;
   view.active = m_shownStates.active;
-  if (!m_shownAppId.empty() && m_icons) view.icon = m_icons(m_shownAppId);
+  if (m_icons) view.icon = m_icons(m_shownAppId);
   return view;
 }
 

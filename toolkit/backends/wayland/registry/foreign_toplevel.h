@@ -11,7 +11,8 @@
 // as valid single-line UTF-8 of at most MAX_TEXT_BYTES, registry/window_text.h), "target" the
 // toplevel's own port, "desktop_mask" the one desktop that Wayland gives, "minimized" and
 // "active" from the minimized and activated states (the protocol has nothing for urgency), and
-// the icon that `icons` finds for the app_id (none for an empty one).
+// the icon that `icons` finds for the app_id, empty or not. A toplevel without a title goes by
+// its app_id.
 //
 // Threads: not thread-safe; the backend calls every method from its one reader thread. The
 // port's sink runs on the thread of whoever sends to it (platform requests), and may still run
@@ -38,7 +39,7 @@ inline constexpr int64_t ONE_DESKTOP_MASK = 1;
 inline constexpr uint32_t TOPLEVEL_STATE_MINIMIZED = 1;
 inline constexpr uint32_t TOPLEVEL_STATE_ACTIVATED = 2;
 
-// The icon of an application by its app_id; null when it has none.
+// The icon of a toplevel by its application's app_id (which may be empty); null for none.
 using IconFinder = std::function<std::shared_ptr<const IconPixels>(const std::string& appId)>;
 
 class ForeignToplevel {

@@ -16,6 +16,7 @@
 #include "backends/x11/registry/icon_records_fetch.h"
 #include "backends/x11/registry/listed_client.h"
 #include "backends/x11/registry/minimize_all.h"
+#include "xdg/app_icons.h"
 
 namespace os::x11 {
 namespace {
@@ -70,7 +71,8 @@ ClientRegistry::ClientRegistry(XConnection& x, const Atoms& atoms, const Desktop
       m_atoms(atoms),
       m_desktop(desktop),
       m_afterReplies(std::move(afterReplies)),
-      m_requests(std::make_shared<ClientRequests>(x, atoms)) {}
+      m_requests(std::make_shared<ClientRequests>(x, atoms)),
+      m_appIcons(xdg::AppIcons::FromEnvironment()) {}
 
 ClientRegistry::~ClientRegistry() {
   m_requests->Detach();
@@ -292,7 +294,11 @@ void ClientRegistry::Publish(xcb_window_t window, Client& client) {
   const ClientSurroundings around{window, m_x.Root(),
                                   static_cast<uint32_t>(m_desktop.CurrentDesktop()), m_active,
                                   client.answered};
-  const ClientView view = describe_client(m_atoms, client.properties, around);
+  ClientView view = describe_client(m_atoms, client.properties, around);
+  // A window that gives no icon of its own shows its application's, found by either part of its
+  // WM_CLASS as desktop entries and icon themes name applications.
+  if (view.listed && !view.icon)
+    view.icon = m_appIcons->ForWindow({client.properties.instance, client.properties.application});
   if (view.listed && !client.listed) {
     client.listed = std::make_unique<ListedClient>(m_requests, window, view);
   } else if (view.listed) {

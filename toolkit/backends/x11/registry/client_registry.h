@@ -13,11 +13,14 @@
 // reply_markers.h), so nothing here waits for the server.
 //
 // Icons: _NET_WM_ICON when it gives one, else the icon pixmap and mask of WM_HINTS
-// (icon_pixmap_fetch.h), which many older X programs give instead. Those are read whenever the
-// hints name other ids than last read, whether or not _NET_WM_ICON is there, so that the pixmap
-// icon takes over at once when _NET_WM_ICON goes; it reaches receivers as an update after the
-// registration. A pixmap's content can change without notice: it is read again only with new
-// ids.
+// (icon_pixmap_fetch.h), which many older X programs give instead; without either, the icon of
+// the application from the desktop entries and icon themes of the process's environment, looked
+// up by the WM_CLASS instance, then the class (xdg/app_icons.h: the theme's generic application
+// icon or the toolkit's own when neither has one), so that every listed window has an icon. Those
+// are read whenever the hints name other ids than last read, whether or not _NET_WM_ICON is there,
+// so that the pixmap icon takes over at once when _NET_WM_ICON goes; it reaches receivers as an
+// update after the registration. A pixmap's content can change without notice: it is read again
+// only with new ids.
 //
 // Costs: each client's reads are bounded (text 4 KiB, icon 1 MiB a read and MAX_ICON_RESUMES
 // further reads past records that one read cannot hold, atom lists MAX_ATOMS, icon pixmap and
@@ -47,6 +50,10 @@
 
 #include "backends/x11/protocol/atoms.h"
 #include "images/icon_pixels.h"
+
+namespace os::xdg {
+class AppIcons;
+}  // namespace os::xdg
 
 namespace os::x11 {
 
@@ -106,6 +113,7 @@ class ClientRegistry {
   const DesktopState& m_desktop;
   const AfterReplies m_afterReplies;
   const std::shared_ptr<ClientRequests> m_requests;
+  const std::unique_ptr<os::xdg::AppIcons> m_appIcons;
   std::map<xcb_window_t, std::unique_ptr<Client>> m_clients;
   // The list as last read, without duplicates and windows that are never followed.
   std::vector<xcb_window_t> m_order;
