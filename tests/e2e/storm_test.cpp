@@ -83,9 +83,8 @@ class StormTest : public TarvoSessionTest {
   // the title the row shows; so the row is looked at once openbox has caught up.
   bool WindowManagerShows(xcb_window_t window, const std::string& title) {
     x().SelectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-    return x().WaitUntil(
-        [&] { return x().PropertyBytes(window, "_NET_WM_VISIBLE_NAME") == title; },
-        STORM_WATCHDOG);
+    return x().WaitUntil([&] { return x().PropertyBytes(window, "_NET_WM_VISIBLE_NAME") == title; },
+                         STORM_WATCHDOG);
   }
 };
 
@@ -148,7 +147,6 @@ TEST_F(StormTest, FiveHundredWindowsAndOneRetitlingFasterThanATerminal) {
   EXPECT_TRUE(x().WaitUntil([&] { return First(x(), x().Root(), "_NET_ACTIVE_WINDOW") == target; },
                             STORM_WATCHDOG))
       << "the clicked window did not come to the front";
-  ASSERT_TRUE(WindowManagerShows(stormer, LAST_TITLE));
   const std::optional<Capture> after = StormerButton();
   ASSERT_TRUE(after);
   EXPECT_EQ(after->pixels, over->pixels) << "the row does not show the last title";

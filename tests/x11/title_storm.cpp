@@ -18,7 +18,11 @@ constexpr long FLUSH_EVERY = 64;
 }  // namespace
 
 TitleStorm::TitleStorm(const std::string& display, xcb_window_t window, long titlesPerSecond)
-    : m_x(display), m_window(window), m_rate(std::max(titlesPerSecond, FLAT_OUT)) {
+    : m_x(display),
+      m_window(window),
+      m_visibleName(m_x.Atom("_NET_WM_VISIBLE_NAME")),
+      m_utf8(m_x.Atom("UTF8_STRING")),
+      m_rate(std::max(titlesPerSecond, FLAT_OUT)) {
   m_thread = std::thread([this] { Run(); });
 }
 
@@ -40,8 +44,8 @@ long TitleStorm::Stop(const std::string& last) {
 }
 
 void TitleStorm::Title(const std::string& title) {
-  xcb_change_property(m_x.get(), XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                      8, uint32_t(title.size()), title.data());
+  xcb_change_property(m_x.get(), XCB_PROP_MODE_REPLACE, m_window, m_visibleName, m_utf8, 8,
+                      uint32_t(title.size()), title.data());
 }
 
 void TitleStorm::Count(long sent) {

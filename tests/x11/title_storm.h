@@ -1,7 +1,11 @@
 // TitleStorm: one window retitled over and over from a connection of its own, on a thread of its
-// own, until stopped. At a rate, the storm never sends more than that many titles a second, also
-// when it falls behind, so the load it makes is the same on a fast machine and on a slow one;
-// without one it sends as fast as the X server takes them.
+// own, until stopped. The title stormed is the one taskbars show first, the window manager's
+// visible name (_NET_WM_VISIBLE_NAME): a window manager that shows every new name of a window
+// (openbox draws it, then mirrors it there) would turn a storm of names into one of its own
+// drawing, which the panel under test would then wait for; it leaves the visible name alone. At a
+// rate, the storm never sends more than that many titles a second, also when it falls behind, so
+// the load it makes is the same on a fast machine and on a slow one; without one it sends as fast
+// as the X server takes them.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -41,6 +45,7 @@ class TitleStorm {
 
   XClient m_x;
   const xcb_window_t m_window;
+  const xcb_atom_t m_visibleName, m_utf8;
   const long m_rate;
   std::string m_last;
   std::atomic<bool> m_stop = false;
