@@ -28,7 +28,8 @@ void PlasmaWindow::AppId(std::string_view bytes) {
   if (appId == m_appId) return;
   m_appId = std::move(appId);
   // Looked up once per app_id, not with every change of the window.
-  m_icon = !m_appId.empty() && m_icons ? m_icons(m_appId) : nullptr;
+  // An empty one too: the finder then gives a generic icon, so that every window shows one.
+  m_icon = m_icons ? m_icons(m_appId) : nullptr;
   Apply();
 }
 
