@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "capture.h"
 #include "dock_colours.h"
@@ -81,6 +82,31 @@ TEST_F(WindowRowTest, WindowsShowInTheRowUntilTheyClose) {
   xcb_destroy_window(x().get(), late);
   ASSERT_TRUE(WaitListed(late, false));
   EXPECT_TRUE(RowEmptyAt(Middle())) << "the destroyed window keeps its button";
+}
+
+TEST_F(WindowRowTest, WithoutAWindowManagerOneLineSaysSoAndTheRowFillsWhenOneStarts) {
+  XServerOptions options;
+  options.windowManager = false;
+  // A real program's window, there before any window manager.
+  std::unique_ptr<ChildProcess> xterm;
+  Start(options, [&](X11Session& s) {
+    ChildOptions child;
+    child.argv = {"xterm", "-T", "before the window manager"};
+    child.env = {"DISPLAY=" + s.Server().Name()};
+    xterm = std::make_unique<ChildProcess>(child);
+  });
+  ASSERT_TRUE(session);
+  const xcb_window_t early = x().WaitForClass("xterm");
+  ASSERT_NE(early, XCB_WINDOW_NONE);
+  EXPECT_TRUE(RowEmptyAt(Middle())) << "a row without a window manager";
+  const std::string output = session->Output();
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_NE(output.find("no EWMH window manager is running"), std::string::npos) << output;
+
+  session->Server().StartWindowManager();
+  ASSERT_TRUE(WaitListed(early, true));
+  EXPECT_FALSE(RowEmptyAt(Middle())) << "the window has no button once openbox lists it";
+  EXPECT_EQ(session->Output(), output) << "more said once the window manager came";
 }
 
 TEST_F(WindowRowTest, ClickOnAButtonBringsItsWindowToTheFront) {

@@ -6,6 +6,9 @@
 #include <xcb/shape.h>
 #include <xcb/shm.h>
 
+#include <errno.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "backends/common/sync_responder.h"
@@ -19,6 +22,7 @@
 #include "backends/x11/protocol/x_connection.h"
 #include "backends/x11/registry/desktop_state.h"
 #include "backends/x11/registry/minimize_all.h"
+#include "core/translation.h"
 
 namespace os {
 
@@ -79,6 +83,14 @@ struct X11Display::Private {
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
     const uint8_t randrEvent = select_randr(c, x.Root());
     desktop.ReadAll();
+    // The registry lists what the window manager lists: without one there is nothing, until one
+    // starts (its client list is followed from then on).
+    if (!desktop.HasWindowManager()) {
+      std::fprintf(stderr,
+                   tr("%s: no EWMH window manager is running: no windows to list until one "
+                      "starts\n"),
+                   program_invocation_short_name);
+    }
     scale.FromResources(PropertyRead(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
                                      ScreenScale::MAX_RESOURCE_ITEMS)
                             .Bytes());

@@ -40,6 +40,9 @@
 // listed (openbox focuses a thousand new windows one by one for seconds after listing them) sets
 // off new work. Under a stream of changes that never pauses, the answer waits for a lull.
 //
+// Without an EWMH window manager at start-up (no check window naming itself) the display says so
+// in one line on stderr; the registry lists nothing until one starts and lists its clients.
+//
 // Window registry: the display publishes the registry's notifications
 // (platform/window_notification.h) for the client windows a taskbar lists, bridged from the
 // window manager's _NET_CLIENT_LIST and the clients' EWMH and ICCCM properties (client_registry.h
