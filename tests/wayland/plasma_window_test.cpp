@@ -1,7 +1,8 @@
 // KWin's windows turned into registry notifications: the first registration waits for the
-// initial state, later changes go out at once, the flags, skip-taskbar windows, unmapping, and
-// the desktop masks made from KWin's virtual desktops.
+// initial state, later changes go out at once, the flags, skip-taskbar windows and this
+// process's own, unmapping, and the desktop masks made from KWin's virtual desktops.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -181,6 +182,24 @@ TEST_F(PlasmaWindowTest, SkipTaskbarWindowsAreNotListed) {
   ASSERT_TRUE(m);
   EXPECT_EQ(BoolField(*m, os::WINDOW_FIELD_UNREGISTERED), true);
   EXPECT_FALSE(window.Listed());
+}
+
+TEST_F(PlasmaWindowTest, WindowsOfThisProcessAreNeverListed) {
+  window.Title("our strip");
+  window.Pid(uint32_t(getpid()));
+  window.InitialState();
+  window.State(0);
+  EXPECT_TRUE(watch.Take().empty());
+  EXPECT_FALSE(window.Listed());
+
+  window.Pid(uint32_t(getpid()) + 1);  // another process's after all
+  std::optional<Message> m = Last();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(BoolField(*m, os::WINDOW_FIELD_REGISTERED), true);
+  window.Pid(uint32_t(getpid()));
+  m = Last();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(BoolField(*m, os::WINDOW_FIELD_UNREGISTERED), true);
 }
 
 TEST_F(PlasmaWindowTest, UnmappingEndsTheWindowForGood) {

@@ -93,7 +93,8 @@ const org_kde_plasma_window_listener window_listener = {
     .parent_window = [](void*, org_kde_plasma_window*, org_kde_plasma_window*) {},
     .geometry = [](void*, org_kde_plasma_window*, int32_t, int32_t, uint32_t, uint32_t) {},
     .icon_changed = [](void*, org_kde_plasma_window*) {},
-    .pid_changed = [](void*, org_kde_plasma_window*, uint32_t) {},
+    .pid_changed = [](void* data, org_kde_plasma_window* w,
+                      uint32_t pid) { on(data, w, [pid](PlasmaWindow& p) { p.Pid(pid); }); },
     .virtual_desktop_entered =
         [](void* data, org_kde_plasma_window* w, const char* id) {
           on(data, w, [id](PlasmaWindow& p) { p.EnteredDesktop(text(id)); });
@@ -118,30 +119,25 @@ const org_kde_plasma_window_management_listener manager_listener = {
         },
     .stacking_order_changed = [](void*, org_kde_plasma_window_management*, wl_array*) {},
     .stacking_order_uuid_changed = [](void*, org_kde_plasma_window_management*, const char*) {},
-    .window_with_uuid =
-        [](void* data, org_kde_plasma_window_management*, uint32_t id, const char* uuid) {
-          self(data)->WindowAnnounced(id, uuid);
-        },
+    .window_with_uuid = [](void* data, org_kde_plasma_window_management*, uint32_t id,
+                           const char* uuid) { self(data)->WindowAnnounced(id, uuid); },
 };
 
 const org_kde_plasma_virtual_desktop_listener desktop_listener = {
     .desktop_id = [](void*, org_kde_plasma_virtual_desktop*, const char*) {},
     .name = [](void*, org_kde_plasma_virtual_desktop*, const char*) {},
-    .activated =
-        [](void* data, org_kde_plasma_virtual_desktop* d) { self(data)->DesktopActivated(d); },
+    .activated = [](void* data,
+                    org_kde_plasma_virtual_desktop* d) { self(data)->DesktopActivated(d); },
     .deactivated = [](void*, org_kde_plasma_virtual_desktop*) {},
     .done = [](void* data, org_kde_plasma_virtual_desktop*) { self(data)->DesktopsDone(); },
     .removed = [](void*, org_kde_plasma_virtual_desktop*) {},
 };
 
 const org_kde_plasma_virtual_desktop_management_listener desktop_manager_listener = {
-    .desktop_created =
-        [](void* data, org_kde_plasma_virtual_desktop_management*, const char* id,
-           uint32_t position) { self(data)->DesktopCreated(id, position); },
-    .desktop_removed =
-        [](void* data, org_kde_plasma_virtual_desktop_management*, const char* id) {
-          self(data)->DesktopRemoved(id);
-        },
+    .desktop_created = [](void* data, org_kde_plasma_virtual_desktop_management*, const char* id,
+                          uint32_t position) { self(data)->DesktopCreated(id, position); },
+    .desktop_removed = [](void* data, org_kde_plasma_virtual_desktop_management*,
+                          const char* id) { self(data)->DesktopRemoved(id); },
     .done = [](void* data,
                org_kde_plasma_virtual_desktop_management*) { self(data)->DesktopsDone(); },
     .rows = [](void*, org_kde_plasma_virtual_desktop_management*, uint32_t) {},
@@ -183,8 +179,7 @@ void PlasmaWindowManager::AttachWindows(org_kde_plasma_window_management* manage
 
 void PlasmaWindowManager::AttachDesktops(org_kde_plasma_virtual_desktop_management* manager) {
   m_desktopManager = manager;
-  org_kde_plasma_virtual_desktop_management_add_listener(manager, &desktop_manager_listener,
-                                                         this);
+  org_kde_plasma_virtual_desktop_management_add_listener(manager, &desktop_manager_listener, this);
 }
 
 void PlasmaWindowManager::WindowAnnounced(uint32_t id, const char* uuid) {
@@ -195,9 +190,9 @@ void PlasmaWindowManager::WindowAnnounced(uint32_t id, const char* uuid) {
   auto link = std::make_shared<Link>();
   link->connection = &m_connection;
   link->window = proxy;
-  auto window = std::make_unique<PlasmaWindow>("kde-" + std::to_string(m_nextId++),
-                                               std::make_shared<WindowRequests>(link), m_icons,
-                                               m_desktops);
+  auto window =
+      std::make_unique<PlasmaWindow>("kde-" + std::to_string(m_nextId++),
+                                     std::make_shared<WindowRequests>(link), m_icons, m_desktops);
   m_windows[proxy] = Entry{std::move(window), link};
   m_order.push_back(proxy);
   org_kde_plasma_window_add_listener(proxy, &window_listener, this);

@@ -1,6 +1,8 @@
 // A KWin window's events turned into registry notifications.
 #include "backends/wayland/registry/plasma_window.h"
 
+#include <unistd.h>
+
 #include "backends/registry/window_text.h"
 
 namespace os::wayland {
@@ -80,9 +82,14 @@ registry::WindowView PlasmaWindow::View() const {
   return view;
 }
 
+void PlasmaWindow::Pid(uint32_t pid) {
+  m_ours = pid == static_cast<uint32_t>(getpid());
+  Apply();
+}
+
 void PlasmaWindow::Apply() {
   if (!m_complete || m_unmapped) return;
-  if (m_flags & PLASMA_STATE_SKIP_TASKBAR) {
+  if ((m_flags & PLASMA_STATE_SKIP_TASKBAR) || m_ours) {
     if (m_window) m_window->Unregister();
     m_window.reset();
   } else if (m_window) {

@@ -5,7 +5,9 @@
 // initial_state once they are complete; the first registration waits for it, so a receiver never
 // sees a half-filled window. After that every event applies at once (the protocol has no batch
 // marker for later changes). A window with the skip-taskbar flag is not listed: it is unregistered
-// when it takes the flag and registered again when it drops it. "unmapped" ends the window.
+// when it takes the flag and registered again when it drops it. Nor is a window of this process
+// (KWin names each window's process), whatever its flags: a program never lists its own strip or
+// menus. "unmapped" ends the window.
 //
 // Fields: "title" and "application" (the app_id) as valid single-line UTF-8
 // (registry/window_text.h), "desktop_mask" from the window's virtual desktops
@@ -55,6 +57,7 @@ class PlasmaWindow {
   void Title(std::string_view bytes);
   void AppId(std::string_view bytes);
   void State(uint32_t flags);
+  void Pid(uint32_t pid);
   void EnteredDesktop(std::string_view id);
   void LeftDesktop(std::string_view id);
   void InitialState();
@@ -83,6 +86,7 @@ class PlasmaWindow {
   std::string m_title, m_appId;
   std::shared_ptr<const IconPixels> m_icon;
   uint32_t m_flags = 0;
+  bool m_ours = false;  // a window of this process
   std::set<std::string, std::less<>> m_desktopIds;
   bool m_complete = false;
   bool m_unmapped = false;
