@@ -16,6 +16,7 @@
 
 #include "capture.h"
 #include "dock_colours.h"
+#include "process_figures.h"
 #include "tarvo_session_test.h"
 
 namespace tarvo::test {
@@ -79,6 +80,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, TarvoScreenTest,
                            return std::to_string(info.param.first) + "x" +
                                   std::to_string(info.param.second);
                          });
+
+// An X11 dock shows the icons that clients send: it never needs the SVG renderer, which with what
+// it pulls in would take megabytes of memory and time at start-up.
+TEST_F(TarvoTest, AnX11SessionDoesNotLoadTheSvgRenderer) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(DockAtTheBottom());
+  ASSERT_TRUE(session->Sync());
+  const std::vector<std::string> files = MappedFiles(session->Process().Pid());
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) EXPECT_EQ(file.find("librsvg"), std::string::npos) << file;
+}
 
 TEST_F(TarvoTest, StripShowsTheGradientAndTheBottomLine) {
   ASSERT_TRUE(session);

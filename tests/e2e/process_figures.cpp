@@ -1,4 +1,4 @@
-// Reading the tarvo process's memory figures from /proc.
+// Reading the tarvo process's memory figures and mapped files from /proc.
 #include "process_figures.h"
 
 #include <cstdlib>
@@ -15,6 +15,18 @@ long StatusKb(pid_t pid, const std::string& field) {
     }
   }
   return -1;
+}
+
+std::vector<std::string> MappedFiles(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::vector<std::string> files;
+  std::string line;
+  while (std::getline(maps, line)) {
+    // address perms offset device inode path: the path is what follows the inode.
+    const size_t slash = line.find('/');
+    if (slash != std::string::npos) files.push_back(line.substr(slash));
+  }
+  return files;
 }
 
 bool ResetPeak(pid_t pid) {

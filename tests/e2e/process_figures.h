@@ -1,5 +1,5 @@
 // Figures of the tarvo process under test, read from /proc, for the end-to-end tests that bound
-// its memory.
+// its memory and what it loads.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +11,8 @@ namespace tarvo::test {
 
 // A figure from /proc/PID/status, in kB ("VmRSS" now, "VmHWM" the peak); -1 when there is none.
 long StatusKb(pid_t pid, const std::string& field);
+// The files the process has mapped (/proc/PID/maps): the program and its shared libraries.
+std::vector<std::string> MappedFiles(pid_t pid);
 // Sets the process's peak resident size (VmHWM) back to what it holds now.
 bool ResetPeak(pid_t pid);
 // tarvo's environment for such tests: the sanitizer's quarantine of freed memory held to a

@@ -114,6 +114,8 @@ check_package() {
   diff <(expected_files .gz | sed 's|^|usr/|') <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' |
     sed 's|^\./||' | sort) || fail "the package holds other files than cmake --install puts"
   dpkg-deb -f "$deb" Depends | grep -q "libxcb1" || fail "Depends names no libxcb1"
+  # Opened at run time, so only the script can name it.
+  dpkg-deb -f "$deb" Depends | grep -q "librsvg2-2" || fail "Depends names no librsvg2-2"
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 
   local program

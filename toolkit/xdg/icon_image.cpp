@@ -1,8 +1,6 @@
 // PNG and SVG icon files rendered at the dock's icon size.
 #include "xdg/icon_image.h"
 
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "render/cairo_handles.h"
 #include "storage/mem_file.h"
 #include "xdg/small_file.h"
+#include "xdg/svg_library.h"
 
 namespace os::xdg {
 namespace {
@@ -67,9 +66,11 @@ struct GObjectRelease {
 };
 
 std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes) {
+  const SvgLibrary* rsvg = svg_library();
+  if (!rsvg) return nullptr;
   GError* error = nullptr;
-  std::unique_ptr<RsvgHandle, GObjectRelease> svg(rsvg_handle_new_from_data(
-      reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
+  std::unique_ptr<RsvgHandle, GObjectRelease> svg(
+      rsvg->new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
   if (!svg) {
     g_clear_error(&error);
     return nullptr;
@@ -79,7 +80,7 @@ std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes) {
   {
     CairoContextPtr cr(cairo_create(target.get()));
     const RsvgRectangle viewport{0, 0, double(SIDE), double(SIDE)};
-    const bool drawn = rsvg_handle_render_document(svg.get(), cr.get(), &viewport, &error);
+    const bool drawn = rsvg->render_document(svg.get(), cr.get(), &viewport, &error);
     g_clear_error(&error);
     if (!drawn) return nullptr;
   }

@@ -3,7 +3,8 @@
 //
 // Hostile files: at most MAX_ICON_FILE_BYTES are read; a PNG larger than the toolkit's image
 // limit (images/image_limits.h) or a broken file gives no icon. SVG files are
-// rendered by librsvg with its default limits and without loading anything they refer to.
+// rendered by librsvg (loaded on the first one, svg_library.h) with its default limits and without
+// loading anything they refer to.
 #pragma once
 
 #include <cstddef>
