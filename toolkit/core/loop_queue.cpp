@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/codes.h"
+#include "core/post_batch.h"
 #include "core/sync_round.h"
 
 namespace os {
@@ -20,7 +21,7 @@ status_t LoopQueue::Post(Message&& message) {
   if (m_closed) return ERR_GONE;
   m_entries.push_back(Entry{std::move(message), nullptr});
   ++m_posted;
-  m_changed.notify_all();
+  Posted();
   return OK;
 }
 
@@ -29,7 +30,7 @@ status_t LoopQueue::PostPending(const std::shared_ptr<PendingMessage>& message) 
   if (m_closed) return ERR_GONE;
   m_entries.push_back(Entry{Message(), nullptr, 0, message});
   ++m_posted;
-  m_changed.notify_all();
+  Posted();
   return OK;
 }
 
@@ -40,6 +41,19 @@ status_t LoopQueue::PostTimer(int64_t serial) {
   ++m_posted;
   m_changed.notify_all();
   return OK;
+}
+
+void LoopQueue::Posted() {
+  if (PostBatch* batch = PostBatch::Current()) {
+    batch->Hold(shared_from_this());
+  } else {
+    m_changed.notify_all();
+  }
+}
+
+void LoopQueue::Wake() {
+  std::lock_guard lock(m_mutex);
+  m_changed.notify_all();
 }
 
 bool LoopQueue::PostSync(const std::shared_ptr<SyncRound>& round) {

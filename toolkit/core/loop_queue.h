@@ -2,7 +2,8 @@
 //
 // It is shared (std::shared_ptr) by the looper, the sink of the looper's port and the looper
 // registry, so a sender that found the port just before the looper went away meets a closed
-// queue rather than freed memory. One mutex guards it; the loop blocks on a condition variable.
+// queue rather than freed memory. One mutex guards it; the loop blocks on a condition variable,
+// which a post inside a PostBatch (core/post_batch.h) signals only when the batch ends.
 #pragma once
 
 #include <condition_variable>
@@ -22,7 +23,7 @@ namespace os {
 
 class SyncRound;
 
-class LoopQueue {
+class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
  public:
   struct Entry {
     Message message;
@@ -48,6 +49,8 @@ class LoopQueue {
   status_t PostTimer(int64_t serial);
   // Appends a message whose content Pop takes; ERR_GONE once the queue is closed.
   status_t PostPending(const std::shared_ptr<PendingMessage>& message);
+  // Wakes the loop, for the posts of a batch that has ended.
+  void Wake();
   // Appends a sync request; false when the loop is not running.
   bool PostSync(const std::shared_ptr<SyncRound>& round);
 
@@ -86,6 +89,9 @@ class LoopQueue {
 
  private:
   enum class State { kNew, kRunning, kEnded };
+
+  // After a post, under the lock: wakes the loop now, or has the calling thread's batch do it.
+  void Posted();
 
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;

@@ -13,6 +13,7 @@
 
 #include "backends/wayland/display/polled_source.h"
 #include "backends/wayland/display/wl_connection.h"
+#include "core/post_batch.h"
 #include "core/translation.h"
 
 namespace os::wayland {
@@ -54,6 +55,8 @@ std::vector<std::pair<int, PolledSource*>> EventReader::Prepare() {
 
 void EventReader::Dispatch() {
   std::lock_guard<std::mutex> hold(m_connection.Lock());
+  // What one read brought wakes each looper once, when it is all handled.
+  const PostBatch posts;
   try {
     if (wl_display_dispatch_pending(m_connection.get()) < 0) m_connection.Lost();
   } catch (const std::exception& e) {

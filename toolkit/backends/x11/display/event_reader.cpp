@@ -18,6 +18,7 @@
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "core/ports.h"
+#include "core/post_batch.h"
 #include "core/translation.h"
 #include "display/display.h"
 #include "render/pixel_rect.h"
@@ -100,7 +101,9 @@ void EventReader::Run() {
       const int error = xcb_connection_has_error(m_x.get());
       m_x.Lost(error ? connection_error_text(error) : tr("the event queue ended"));
     }
-    // The batch: this event and those xcb has read with it, without reading more.
+    // The batch: this event and those xcb has read with it, without reading more. The loopers it
+    // posts to wake once, at its end.
+    const PostBatch posts;
     do {
       if (IsStop(event.get())) return;
       HandleGuarded(event.get());

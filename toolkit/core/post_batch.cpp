@@ -1,0 +1,36 @@
+// PostBatch: loopers woken once a batch of posts rather than once a message.
+#include "core/post_batch.h"
+
+#include <algorithm>
+
+#include "core/loop_queue.h"
+
+namespace os {
+namespace {
+
+thread_local PostBatch* t_batch = nullptr;
+
+}  // namespace
+
+PostBatch::PostBatch() : m_outermost(t_batch == nullptr) {
+  if (m_outermost) t_batch = this;
+}
+
+PostBatch::~PostBatch() {
+  if (!m_outermost) return;
+  t_batch = nullptr;
+  for (const std::shared_ptr<LoopQueue>& queue : m_queues) queue->Wake();
+}
+
+PostBatch* PostBatch::Current() {
+  return t_batch;
+}
+
+void PostBatch::Hold(std::shared_ptr<LoopQueue> queue) {
+  // A batch reaches a few loopers (the dock window, a menu): a walk beats a set.
+  if (std::find(m_queues.begin(), m_queues.end(), queue) == m_queues.end()) {
+    m_queues.push_back(std::move(queue));
+  }
+}
+
+}  // namespace os
