@@ -1,6 +1,8 @@
 // Publishing a listed window's registration, updates and unregistration.
 #include "backends/registry/listed_window.h"
 
+#include <algorithm>
+
 namespace os::registry {
 namespace {
 
@@ -31,6 +33,13 @@ void take(RegistryEntry& entry, const WindowView& view) {
   entry.active = view.active;
   entry.urgent = view.urgent;
   entry.allowedActions = view.allowedActions;
+  entry.monitors.assign(view.monitors.begin(), view.monitors.end());
+}
+
+bool same_monitors(const RegistryEntry& entry, const WindowView& view) {
+  return std::equal(entry.monitors.begin(), entry.monitors.end(), view.monitors.begin(),
+                    view.monitors.end(),
+                    [](const String& a, const std::string& b) { return a.str() == b; });
 }
 
 // Whether the view differs from the entry in anything a receiver shows (the application is
@@ -38,7 +47,8 @@ void take(RegistryEntry& entry, const WindowView& view) {
 bool shows_differently(const RegistryEntry& entry, const WindowView& view) {
   return shown_title(view) != entry.title.str() || view.desktopMask != entry.desktopMask ||
          view.minimized != entry.minimized || view.active != entry.active ||
-         view.urgent != entry.urgent || view.allowedActions != entry.allowedActions;
+         view.urgent != entry.urgent || view.allowedActions != entry.allowedActions ||
+         !same_monitors(entry, view);
 }
 
 RegistryEntry first_entry(const String& id, int port, const WindowView& view) {
@@ -85,6 +95,11 @@ void ListedWindow::Reannounce() {
 
 void ListedWindow::Unregister() {
   m_published->Unregister();
+}
+
+std::optional<Message> ListedWindow::Registration() const {
+  if (!m_published->Heard()) return std::nullopt;
+  return MakeRegisteredNotification(m_published->Entry());
 }
 
 }  // namespace os::registry

@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/registry/published_entry.h"
 #include "backends/registry/shared_icon.h"
@@ -33,6 +35,7 @@ struct WindowView {
   bool urgent = false;                          // the window asks for attention
   int64_t allowedActions = WINDOW_ACTIONS_ALL;  // WINDOW_ACTION_* bits of the requests it takes
   std::shared_ptr<const IconPixels> icon;       // null: the window has no icon
+  std::vector<std::string> monitors;            // the monitors it shows on; empty: unknown
 };
 
 class ListedWindow {
@@ -53,6 +56,9 @@ class ListedWindow {
   void Reannounce();
   // Publishes the unregistration, if the registration was heard.
   void Unregister();
+  // The registration that tells a newcomer the window as it is now; nothing while no monitor has
+  // heard of the window, which Reannounce then registers with every monitor.
+  std::optional<Message> Registration() const;
 
  private:
   // True when the icon differs from the one shown; replaces the shared bitmap then and puts its

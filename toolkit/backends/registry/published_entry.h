@@ -34,6 +34,8 @@ class PublishedEntry {
   void Unregister();
 
   const RegistryEntry& Entry() const { return m_entry; }
+  // Whether the registration reached a monitor.
+  bool Heard() const { return m_heard; }
 
  private:
   void Register();

@@ -21,6 +21,7 @@
 #include "core/post_batch.h"
 #include "core/translation.h"
 #include "display/display.h"
+#include "platform/remote_events.h"
 #include "render/pixel_rect.h"
 
 namespace os::x11 {
@@ -41,7 +42,8 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
 EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop,
                          ScreenScale& scale, WindowTable& windows, SyncResponder& sync,
-                         DockSelection& dock, xcb_window_t wakeWindow)
+                         DockSelection& dock, xcb_window_t wakeWindow, MonitorList& monitors,
+                         std::function<void()> monitorsChanged)
     : m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
@@ -51,9 +53,10 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
       m_dock(dock),
       m_wakeWindow(wakeWindow),
       m_markers(x, atoms, wakeWindow),
-      m_clients(x, atoms, desktop,
+      m_clients(x, atoms, desktop, monitors,
                 [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
-      m_root(x, atoms, desktop, scale, windows, m_clients, m_markers),
+      m_root(x, atoms, desktop, scale, windows, m_clients, m_markers, monitors,
+             std::move(monitorsChanged)),
       m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
 
 EventReader::~EventReader() {
@@ -71,6 +74,10 @@ void EventReader::Stop() {
   m_stopping = true;
   m_markers.Send(ReplyMarkers::STOP);
   m_thread.join();
+}
+
+void EventReader::Greet(int monitor) {
+  m_markers.Send(ReplyMarkers::GREET, static_cast<uint32_t>(monitor));
 }
 
 void EventReader::WindowShown() {
@@ -166,8 +173,8 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (e->window == m_x.Root()) m_root.ScreenSizeChanged(IPoint(e->width, e->height));
-      return;
+      if (e->window == m_x.Root()) return m_root.ScreenSizeChanged(IPoint(e->width, e->height));
+      return m_clients.GeometryChanged(e->window);
     }
     case XCB_DESTROY_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
@@ -188,6 +195,10 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
             e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
         m_root.ScreenSizeChanged(turned ? IPoint(e->height, e->width)
                                         : IPoint(e->width, e->height));
+        m_root.MonitorsMayHaveChanged();
+      } else if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_NOTIFY) {
+        // A CRTC or output that changed: a monitor may have come, gone or moved.
+        m_root.MonitorsMayHaveChanged();
       }
       return;
   }
@@ -289,6 +300,9 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
   } else if (m_markers.Carries(*e)) {
     if (e->data.data32[0] == ReplyMarkers::REPLIES) m_markers.Arrived(e->data.data32[1]);
     if (e->data.data32[0] == ReplyMarkers::SHOWN) m_clients.Reannounce();
+    if (e->data.data32[0] == ReplyMarkers::GREET) {
+      remote_events::Greet(static_cast<int>(e->data.data32[1]), m_clients.Registrations());
+    }
   }
 }
 

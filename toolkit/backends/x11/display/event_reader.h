@@ -41,6 +41,7 @@ namespace os::x11 {
 class DockSelection;
 class ScreenScale;
 using backends::SyncResponder;
+class MonitorList;
 class WindowTable;
 class XConnection;
 struct NativeWindow;
@@ -48,14 +49,19 @@ struct NativeWindow;
 class EventReader {
  public:
   // `wakeWindow`: a window of this client that Stop sends its wake-up message to.
+  // `monitorsChanged` runs on the reader's thread after each change of `monitors`.
   EventReader(XConnection& x, const Atoms& atoms, DesktopState& desktop, ScreenScale& scale,
               WindowTable& windows, SyncResponder& sync, DockSelection& dock,
-              xcb_window_t wakeWindow);
+              xcb_window_t wakeWindow, MonitorList& monitors,
+              std::function<void()> monitorsChanged);
   // Stops the thread (see Stop).
   ~EventReader();
   EventReader(const EventReader&) = delete;
   EventReader& operator=(const EventReader&) = delete;
 
+  // A monitor of the registry's event waits to be greeted (remote_events::SetGreeter): the
+  // reader greets it with the listed windows. Any thread.
+  void Greet(int monitor);
   // Starts reading; `randrEvent` is the first event number of RandR (0 without it).
   void Start(uint8_t randrEvent);
   // Wakes the reader with a client message to itself and waits for it to end: no timeouts.

@@ -10,6 +10,7 @@
 #include "backends/x11/display/screen_scale.h"
 #include "backends/x11/display/window_hints.h"
 #include "backends/x11/display/window_table.h"
+#include "backends/x11/protocol/monitor_list.h"
 #include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/reply_markers.h"
 #include "backends/x11/protocol/x_connection.h"
@@ -21,14 +22,17 @@
 namespace os::x11 {
 
 RootWatch::RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop, ScreenScale& scale,
-                     WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers)
+                     WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers,
+                     MonitorList& monitors, std::function<void()> monitorsChanged)
     : m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
       m_scale(scale),
       m_windows(windows),
       m_clients(clients),
-      m_markers(markers) {}
+      m_markers(markers),
+      m_monitors(monitors),
+      m_monitorsChanged(std::move(monitorsChanged)) {}
 
 void RootWatch::PropertyChanged(xcb_atom_t atom) {
   if (const DesktopState::RootProperty* p = m_desktop.Find(atom)) Read(*p);
@@ -154,6 +158,26 @@ void RootWatch::MapAgain(NativeWindow& window) {
 
 void RootWatch::ScreenSizeChanged(IPoint size) {
   if (m_desktop.SetScreenSize(size)) PostScreenChanged();
+}
+
+void RootWatch::MonitorsMayHaveChanged() {
+  // One read at a time; a change noticed meanwhile is read once it lands.
+  if (m_monitorsInFlight) {
+    m_monitorsChangedMeanwhile = true;
+    return;
+  }
+  m_monitorsInFlight = true;
+  read_monitors(
+      m_x.get(), m_x.Root(), m_monitors.Randr15(), m_desktop.ScreenSize(),
+      [this](std::function<void()> step) { m_markers.After(std::move(step)); },
+      [this](std::vector<MonitorInfo> monitors) {
+        m_monitorsInFlight = false;
+        if (m_monitors.Set(std::move(monitors))) {
+          m_clients.MonitorsChanged();
+          if (m_monitorsChanged) m_monitorsChanged();
+        }
+        if (std::exchange(m_monitorsChangedMeanwhile, false)) MonitorsMayHaveChanged();
+      });
 }
 
 void RootWatch::PostScreenChanged() {

@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ class PendingMessage;
 namespace os::x11 {
 
 class ClientRegistry;
+class MonitorList;
 class ReplyMarkers;
 class ScreenScale;
 class WindowTable;
@@ -37,7 +39,8 @@ struct NativeWindow;
 class RootWatch {
  public:
   RootWatch(XConnection& x, const Atoms& atoms, DesktopState& desktop, ScreenScale& scale,
-            WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers);
+            WindowTable& windows, ClientRegistry& clients, ReplyMarkers& markers,
+            MonitorList& monitors, std::function<void()> monitorsChanged);
   RootWatch(const RootWatch&) = delete;
   RootWatch& operator=(const RootWatch&) = delete;
 
@@ -47,6 +50,9 @@ class RootWatch {
   // window twice, in logical pixels: as the screen's change and as the active desktop's
   // re-activation.
   void ScreenSizeChanged(IPoint size);
+  // RandR said that the screen, a CRTC or an output changed: the monitors are read again, and a
+  // change of them reaches the registry and the display.
+  void MonitorsMayHaveChanged();
 
  private:
   // One read in flight, and whether another is due once it lands.
@@ -83,6 +89,10 @@ class RootWatch {
   WindowTable& m_windows;
   ClientRegistry& m_clients;
   ReplyMarkers& m_markers;
+  MonitorList& m_monitors;
+  const std::function<void()> m_monitorsChanged;
+  bool m_monitorsInFlight = false;
+  bool m_monitorsChangedMeanwhile = false;
   std::array<Reading, DesktopState::PROPERTY_COUNT> m_reads;
   Reading m_mapping;
   Reading m_resources;

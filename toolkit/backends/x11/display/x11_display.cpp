@@ -17,12 +17,15 @@
 #include "backends/x11/display/screen_scale.h"
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/atoms.h"
+#include "backends/x11/protocol/monitor_list.h"
 #include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/root_request.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "backends/x11/registry/desktop_state.h"
 #include "backends/x11/registry/minimize_all.h"
 #include "core/translation.h"
+#include "platform/remote_events.h"
+#include "platform/window_notification.h"
 
 namespace os {
 
@@ -53,19 +56,29 @@ bool has_input_shape(xcb_connection_t* c) {
   return ok;
 }
 
-// Selects RandR's screen change events; gives RandR's first event number, 0 without RandR.
-uint8_t select_randr(xcb_connection_t* c, xcb_window_t root) {
+// Selects RandR's screen, CRTC and output change events; gives RandR's first event number, 0
+// without RandR. `randr15` tells whether the server has RandR 1.5's monitors.
+uint8_t select_randr(xcb_connection_t* c, xcb_window_t root, bool& randr15) {
+  randr15 = false;
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
   if (!ext || !ext->present) return 0;
-  std::free(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 1), nullptr));
-  xcb_randr_select_input(c, root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
+  xcb_randr_query_version_reply_t* v =
+      xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr);
+  randr15 = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 5));
+  const bool randr12 =
+      v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
+  std::free(v);
+  xcb_randr_select_input(
+      c, root,
+      XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
+          (randr12 ? XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE : 0));
   return ext->first_event;
 }
 
 }  // namespace
 
 struct X11Display::Private {
-  explicit Private(const char* name)
+  Private(const char* name, std::function<void()> monitorsChanged)
       : x(name),
         atoms(Atoms::Intern(x.get())),
         desktop(x, atoms),
@@ -76,12 +89,15 @@ struct X11Display::Private {
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
           AnswerSync(cookie, replyTo, drained);
         }),
-        reader(x, atoms, desktop, scale, windows, sync, dock, helper) {
+        reader(x, atoms, desktop, scale, windows, sync, dock, helper, monitors,
+               std::move(monitorsChanged)) {
     xcb_connection_t* c = x.get();
     // Root events first, then the reads: no change slips in between.
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
-    const uint8_t randrEvent = select_randr(c, x.Root());
+    bool randr15 = false;
+    const uint8_t randrEvent = select_randr(c, x.Root(), randr15);
+    monitors.UseRandr15(randr15);
     desktop.ReadAll();
     // The registry lists what the window manager lists: without one there is nothing, until one
     // starts (its client list is followed from then on).
@@ -91,16 +107,23 @@ struct X11Display::Private {
                       "starts\n"),
                    program_invocation_short_name);
     }
+    // Before the first window: a strip is placed on its monitor from the start.
+    read_monitors(
+        c, x.Root(), randr15, desktop.ScreenSize(), [](std::function<void()> step) { step(); },
+        [this](std::vector<MonitorInfo> found) { monitors.Set(std::move(found)); });
     scale.FromResources(PropertyRead(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
                                      ScreenScale::MAX_RESOURCE_ITEMS)
                             .Bytes());
     xcb_create_window(c, 0, helper, x.Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     x.Flush();
+    greeter = remote_events::SetGreeter(WINDOW_REGISTRY_EVENT,
+                                        [this](int monitor) { reader.Greet(monitor); });
     reader.Start(randrEvent);
   }
 
   ~Private() {
+    remote_events::RemoveGreeter(greeter);
     reader.Stop();
     for (const std::shared_ptr<NativeWindow>& window : windows.All()) Destroy(window->id);
     xcb_destroy_window(x.get(), helper);
@@ -136,6 +159,7 @@ struct X11Display::Private {
   Atoms atoms;
   DesktopState desktop;
   ScreenScale scale;
+  MonitorList monitors;  // in device pixels, as the server gives them
   const bool shm;
   const bool shape;  // input shapes (SHAPE 1.1), for tooltips
   const xcb_window_t helper;
@@ -143,9 +167,11 @@ struct X11Display::Private {
   WindowTable windows;
   SyncResponder sync;
   EventReader reader;
+  int greeter = 0;
 };
 
-X11Display::X11Display(const char* name) : m(std::make_unique<Private>(name)) {}
+X11Display::X11Display(const char* name)
+    : m(std::make_unique<Private>(name, [this] { PostMonitorsChanged(); })) {}
 
 X11Display::~X11Display() = default;
 
@@ -163,8 +189,16 @@ int X11Display::DesktopCount() {
 
 std::vector<MonitorInfo> X11Display::Monitors() {
   // Logical, as every frame the toolkit sees: the server's device pixels over the scale.
-  const IPoint size = m->scale.Logical(m->desktop.ScreenSize());
-  return {MonitorInfo{"screen", Rect(0, 0, float(size.x - 1), float(size.y - 1))}};
+  const DeviceScale scale = m->scale.Get();
+  std::vector<MonitorInfo> monitors = m->monitors.Get();
+  for (MonitorInfo& monitor : monitors) {
+    const Rect& f = monitor.frame;
+    monitor.frame =
+        Rect(float(scale.ToLogical(int64_t(f.left))), float(scale.ToLogical(int64_t(f.top))),
+             float(scale.ToLogical(int64_t(f.right) + 1) - 1),
+             float(scale.ToLogical(int64_t(f.bottom) + 1) - 1));
+  }
+  return monitors;
 }
 
 bool X11Display::HasRegistrar() {

@@ -24,6 +24,8 @@ class ReplyMarkers {
   static constexpr uint32_t STOP = 0;     // the reader is to end
   static constexpr uint32_t REPLIES = 1;  // the replies before it have arrived
   static constexpr uint32_t SHOWN = 2;    // a window of this process was shown
+  // A monitor of the registry's event waits for its greeting; data32[1] is its id.
+  static constexpr uint32_t GREET = 3;
 
   ReplyMarkers(XConnection& x, const Atoms& atoms, xcb_window_t wakeWindow);
   ReplyMarkers(const ReplyMarkers&) = delete;

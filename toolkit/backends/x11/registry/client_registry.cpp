@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "backends/x11/protocol/monitor_list.h"
 #include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "backends/x11/registry/client_properties.h"
@@ -56,7 +57,16 @@ struct ClientRegistry::Client {
   bool iconReading = false;
   bool iconResuming = false;  // _NET_WM_ICON is read on (icon_records_fetch.h)
   AnsweredAttention answered;
+  std::optional<Rect> frame;  // where it is on the root, once read
+  bool geometryReading = false;
+  bool geometryStale = false;  // it moved while its place was being read
   std::unique_ptr<ListedClient> listed;
+};
+
+// The two requests that say where a window is: its origin on the root and its size.
+struct GeometryRead {
+  xcb_translate_coordinates_cookie_t origin;
+  xcb_get_geometry_cookie_t size;
 };
 
 struct ClientRegistry::Reads {
@@ -66,8 +76,9 @@ struct ClientRegistry::Reads {
 };
 
 ClientRegistry::ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
-                               AfterReplies afterReplies)
-    : m_x(x),
+                               const MonitorList& monitors, AfterReplies afterReplies)
+    : m_monitors(monitors),
+      m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
       m_afterReplies(std::move(afterReplies)),
@@ -172,8 +183,10 @@ void ClientRegistry::ReadNextBatch() {
     if (it == m_clients.end() || it->second->stage != Client::Stage::Waiting) continue;
     Client& client = *it->second;
     // Events first, then the reads: a change after a read is announced and read again.
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_x.get(), w, XCB_CW_EVENT_MASK, &events);
+    // Its place lands before its properties, so that its registration names its monitor.
+    ReadGeometry(w, client);
     client.stage = Client::Stage::Reading;
     client.inFlight = every_property();
     batch->push_back(Request(w, client.serial, client.inFlight));
@@ -299,6 +312,12 @@ void ClientRegistry::Publish(xcb_window_t window, Client& client) {
   // WM_CLASS as desktop entries and icon themes name applications.
   if (view.listed && !view.icon)
     view.icon = m_appIcons->ForWindow({client.properties.instance, client.properties.application});
+  if (client.frame) {
+    const std::vector<MonitorInfo> monitors = m_monitors.Get();
+    if (const MonitorInfo* holder = monitor_holding(monitors, *client.frame)) {
+      view.monitors = {holder->name.str()};
+    }
+  }
   if (view.listed && !client.listed) {
     client.listed = std::make_unique<ListedClient>(m_requests, window, view);
   } else if (view.listed) {
@@ -307,6 +326,59 @@ void ClientRegistry::Publish(xcb_window_t window, Client& client) {
     client.listed->Unregister();
     client.listed.reset();
   }
+}
+
+void ClientRegistry::ReadGeometry(xcb_window_t window, Client& client) {
+  if (client.geometryReading) {
+    client.geometryStale = true;
+    return;
+  }
+  client.geometryReading = true;
+  auto read = std::make_shared<GeometryRead>(
+      GeometryRead{xcb_translate_coordinates(m_x.get(), window, m_x.Root(), 0, 0),
+                   xcb_get_geometry(m_x.get(), window)});
+  m_afterReplies([this, read, window, serial = client.serial] {
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(m_x.get(), read->origin, nullptr), &std::free);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> size(
+        xcb_get_geometry_reply(m_x.get(), read->size, nullptr), &std::free);
+    auto it = m_clients.find(window);
+    if (it == m_clients.end() || it->second->serial != serial) return;
+    Client& client = *it->second;
+    client.geometryReading = false;
+    // A window that has gone gives no replies; its property reads find that out.
+    if (origin && size) {
+      client.frame =
+          Rect(float(origin->dst_x), float(origin->dst_y), float(origin->dst_x + size->width - 1),
+               float(origin->dst_y + size->height - 1));
+    }
+    if (std::exchange(client.geometryStale, false)) ReadGeometry(window, client);
+    Publish(window, client);
+  });
+}
+
+void ClientRegistry::GeometryChanged(xcb_window_t window) {
+  auto it = m_clients.find(window);
+  if (it == m_clients.end()) return;
+  ReadGeometry(window, *it->second);
+}
+
+void ClientRegistry::MonitorsChanged() {
+  for (const auto& [w, client] : m_clients) {
+    if (client->listed) Publish(w, *client);
+  }
+}
+
+std::vector<Message> ClientRegistry::Registrations() const {
+  std::vector<Message> registrations;
+  for (xcb_window_t w : m_order) {
+    auto it = m_clients.find(w);
+    if (it == m_clients.end() || !it->second->listed) continue;
+    if (std::optional<Message> registration = it->second->listed->Registration()) {
+      registrations.push_back(std::move(*registration));
+    }
+  }
+  return registrations;
 }
 
 void ClientRegistry::PropertyChanged(xcb_window_t window, xcb_atom_t atom) {

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "backends/x11/protocol/atoms.h"
+#include "core/message.h"
 #include "images/icon_pixels.h"
 
 namespace os::xdg {
@@ -59,6 +60,7 @@ namespace os::x11 {
 
 class ClientRequests;
 class DesktopState;
+class MonitorList;
 class XConnection;
 
 class ClientRegistry {
@@ -66,8 +68,9 @@ class ClientRegistry {
   using Step = std::function<void()>;
   using AfterReplies = std::function<void(Step)>;
 
+  // `monitors` says on which monitor each client is: the one that holds the larger part of it.
   ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
-                 AfterReplies afterReplies);
+                 const MonitorList& monitors, AfterReplies afterReplies);
   // Closes every client's port and withdraws their icons; publishes nothing, since the
   // process's display is going.
   ~ClientRegistry();
@@ -84,6 +87,14 @@ class ClientRegistry {
   void ActiveWindowChanged();
   // Registrations that reached no monitor are published again, in the list's order.
   void Reannounce();
+  // A ConfigureNotify of a window other than the root: a client may have moved or been resized
+  // (a reparenting window manager tells a client of a move with a synthetic one, as ICCCM has
+  // it), so its place is read again.
+  void GeometryChanged(xcb_window_t window);
+  // The monitors changed: every client's monitor is worked out again.
+  void MonitorsChanged();
+  // The registrations of the listed clients, in the list's order, for a newcomer.
+  std::vector<Message> Registrations() const;
 
  private:
   struct Client;
@@ -107,7 +118,10 @@ class ClientRegistry {
   void ResumeIcon(xcb_window_t window, Client& client);
   void Publish(xcb_window_t window, Client& client);
   void ApplyActiveWindow(xcb_window_t window);
+  // Reads where the client is on the root (one read at a time, as for its properties).
+  void ReadGeometry(xcb_window_t window, Client& client);
 
+  const MonitorList& m_monitors;
   XConnection& m_x;
   const Atoms& m_atoms;
   const DesktopState& m_desktop;

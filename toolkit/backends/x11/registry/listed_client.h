@@ -29,6 +29,8 @@ class ListedClient {
   void Show(const ClientView& view) { m_window.Show(view); }
   // Publishes the registration again if it reached no monitor before.
   void Reannounce() { m_window.Reannounce(); }
+  // The registration that tells a newcomer the window as it is now.
+  std::optional<Message> Registration() const { return m_window.Registration(); }
   // Publishes the unregistration, if the registration was heard.
   void Unregister() { m_window.Unregister(); }
 
