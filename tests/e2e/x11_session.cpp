@@ -9,7 +9,8 @@ namespace tarvo::test {
 
 X11Session::X11Session(const XServerOptions& options,
                        const std::function<void(X11Session&)>& beforeTarvo,
-                       const std::vector<std::string>& tarvoEnv)
+                       const std::vector<std::string>& tarvoEnv,
+                       const std::vector<std::string>& tarvoArgs)
     : m_server(std::make_unique<XServer>(options)) {
   if (options.windowManager) m_server->StartWindowManager();
   m_x = std::make_unique<XClient>(m_server->Name());
@@ -17,6 +18,7 @@ X11Session::X11Session(const XServerOptions& options,
   m_outputPath = m_server->Directory() + "/tarvo.log";
   ChildOptions child;
   child.argv = {TARVO_BINARY};
+  child.argv.insert(child.argv.end(), tarvoArgs.begin(), tarvoArgs.end());
   child.env = {"DISPLAY=" + m_server->Name()};
   child.env.insert(child.env.end(), tarvoEnv.begin(), tarvoEnv.end());
   child.outputPath = m_outputPath;

@@ -20,10 +20,12 @@ class X11Session {
   // mapped and tarvo has answered a sync request. Throws std::runtime_error when any of that
   // does not happen within the watchdog. `beforeTarvo`, when given, runs once the window
   // manager is up and before tarvo starts (Process() is not there yet), to set up a desktop
-  // that tarvo finds. `tarvoEnv` adds to (or replaces in) tarvo's environment.
+  // that tarvo finds. `tarvoEnv` adds to (or replaces in) tarvo's environment; `tarvoArgs` go on
+  // its command line.
   explicit X11Session(const XServerOptions& options = {},
                       const std::function<void(X11Session&)>& beforeTarvo = {},
-                      const std::vector<std::string>& tarvoEnv = {});
+                      const std::vector<std::string>& tarvoEnv = {},
+                      const std::vector<std::string>& tarvoArgs = {});
   ~X11Session();
 
   XServer& Server() { return *m_server; }

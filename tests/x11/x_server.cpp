@@ -143,14 +143,29 @@ void XServer::StartWindowManager() {
 }
 
 void XServer::Resize(int width, int height) {
+  Xrandr({"-s", std::to_string(width) + "x" + std::to_string(height)});
+}
+
+void XServer::SetMonitor(const std::string& name, int x, int y, int width, int height,
+                         const std::string& output) {
+  // Millimetres as at 96 dots per inch; only the pixels matter here.
+  const std::string geometry = std::to_string(width) + "/" + std::to_string(width * 254 / 960) +
+                               "x" + std::to_string(height) + "/" +
+                               std::to_string(height * 254 / 960) + "+" + std::to_string(x) + "+" +
+                               std::to_string(y);
+  Xrandr({"--setmonitor", name, geometry, output});
+}
+
+void XServer::Xrandr(const std::vector<std::string>& args) {
   ChildOptions child;
-  child.argv = {"xrandr", "-s", std::to_string(width) + "x" + std::to_string(height)};
+  child.argv = {"xrandr"};
+  child.argv.insert(child.argv.end(), args.begin(), args.end());
   child.env = {"DISPLAY=" + m_name};
   child.outputPath = m_directory + "/xrandr.log";
   ChildProcess xrandr(child);
   const std::optional<int> status = xrandr.WaitExit(START_DEADLINE);
   if (!status || exit_code(*status) != 0) {
-    throw std::runtime_error("xrandr -s failed (see " + child.outputPath + ")");
+    throw std::runtime_error("xrandr " + args.front() + " failed (see " + child.outputPath + ")");
   }
 }
 

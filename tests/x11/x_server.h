@@ -43,8 +43,15 @@ class XServer {
   // Changes the screen's size with `xrandr -s`, as a user would; for a resizable server only.
   // Throws std::runtime_error when xrandr fails.
   void Resize(int width, int height);
+  // Describes a RandR monitor with `xrandr --setmonitor` (Xvfb tells no client of it): `output`
+  // is the output it shows ("screen" for Xvfb's one) or "none". Throws std::runtime_error when
+  // xrandr fails.
+  void SetMonitor(const std::string& name, int x, int y, int width, int height,
+                  const std::string& output);
 
  private:
+  // Runs xrandr on this server with `args`; throws std::runtime_error when it fails.
+  void Xrandr(const std::vector<std::string>& args);
   // Starts the server that `argv` gives (with -displayfd added) on the first free display and
   // gives its name; `env` as ChildOptions takes it.
   std::unique_ptr<ChildProcess> Launch(std::vector<std::string> argv,
