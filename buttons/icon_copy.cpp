@@ -13,6 +13,8 @@ std::unique_ptr<os::BitmapImage> CopyIcon(const os::Bitmap* pcBitmap, os::color_
     pcCopy->SetBitmapData(pcBitmap->LockRaster(),
                           os::IPoint(os::WINDOW_ICON_SIDE, os::WINDOW_ICON_SIDE), eSpace,
                           os::IMAGE_DEFAULT);
+    // The icon's finer pictures, for strips of a larger scale, come along.
+    if (os::Bitmap* pcCopied = pcCopy->LockBitmap()) pcCopied->SetFiner(pcBitmap->GetFiner());
   }
   return pcCopy;
 }

@@ -25,6 +25,8 @@ std::unique_ptr<os::BitmapImage> ImportIcon(int nHandle) {
       os::OK) {
     throw os::errno_exception("icon bitmap cannot be copied");
   }
+  // Finer pictures of the icon, which strips of a larger scale draw, come along.
+  pcImage->LockBitmap()->SetFiner(cBitmap.GetFiner());
   const os::Point cIconSize(os::WINDOW_ICON_SIDE, os::WINDOW_ICON_SIDE);
   if (!(pcImage->GetSize() == cIconSize)) pcImage->SetSize(cIconSize);
   // An icon that cannot be brought to 24 x 24 (an empty bitmap) is no icon for the dock.

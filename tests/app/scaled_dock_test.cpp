@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "app/app_window.h"
 #include "buttons/window_button.h"
@@ -208,6 +209,53 @@ TEST_P(ScaledDockTest, MenuTakesTheScaleOfTheStripItOpensFrom) {
   EXPECT_NEAR(large.Height(), small.Height() * GetParam().scale, 3.0);
   CloseMenu();
 }
+
+// An icon that comes with finer pictures is drawn from the one nearest the device pixels it
+// covers: exactly that one where it fits, else a larger one brought down, never the 24 x 24 one
+// enlarged.
+struct IconCase {
+  double scale;
+  std::vector<os::headless::Driver::Finer> finer;
+  os::Color32_s shown;
+};
+
+class ScaledIconTest : public DockFixture, public ::testing::WithParamInterface<IconCase> {};
+
+constexpr os::Color32_s kBase{230, 40, 30, 255};
+constexpr os::Color32_s kAt36{20, 40, 230, 255};
+constexpr os::Color32_s kAt48{20, 200, 40, 255};
+
+TEST_P(ScaledIconTest, IconIsDrawnFromTheNearestPicture) {
+  const IconCase& c = GetParam();
+  driver.SetScale(c.scale);
+  Start();
+  os::RegistryEntry entry;
+  entry.id = "w1";
+  entry.title = "Terminal";
+  entry.iconHandle = driver.MakeIcon(24, 24, kBase, c.finer);
+  ASSERT_EQ(driver.RegisterWindow(entry), os::OK);
+  driver.Sync();
+  const DeviceScale scale(c.scale);
+  const Pixmap image = driver.Pixels(dock);
+  EXPECT_EQ(CountOf(image, c.shown), scale.Edge(24) * scale.Edge(24));
+  for (const os::Color32_s other : {kBase, kAt36, kAt48}) {
+    if (!(other == c.shown)) {
+      EXPECT_EQ(CountOf(image, other), 0);
+    }
+  }
+  // A minimized window's paler icon comes from the same picture.
+  entry.minimized = true;
+  ASSERT_EQ(driver.UpdateWindow(entry), os::OK);
+  driver.Sync();
+  EXPECT_EQ(CountOf(driver.Pixels(dock), c.shown), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ScaledIconTest,
+                         ::testing::Values(IconCase{1.0, {{36, kAt36}, {48, kAt48}}, kBase},
+                                           IconCase{1.5, {{36, kAt36}, {48, kAt48}}, kAt36},
+                                           IconCase{1.5, {{48, kAt48}}, kAt48},
+                                           IconCase{2.0, {{48, kAt48}, {36, kAt36}}, kAt48},
+                                           IconCase{2.0, {}, kBase}));
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledDockTest,
                          ::testing::Values(ScaleCase{1.5, 47}, ScaleCase{2.0, 62}));

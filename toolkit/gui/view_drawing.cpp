@@ -76,10 +76,14 @@ void View::DrawBitmap(const Bitmap* bitmap, const Point& at) {
   const IPoint size = bitmap->GetSize();
   if (size.x <= 0 || size.y <= 0) return;
   const Rect touched(at.x, at.y, at.x + float(size.x - 1), at.y + float(size.y - 1));
-  const auto* pixels = reinterpret_cast<const uint32_t*>(bitmap->LockRaster());
-  const int stride = bitmap->GetBytesPerRow() / 4;
+  // The picture nearest to the device pixels it covers: a finer one on a larger scale.
+  const DeviceScale scale = m_window ? m_window->m->scale : DeviceScale();
+  const Bitmap& shown = bitmap->Nearest(scale.Length(size.x), scale.Length(size.y));
+  const IPoint pixelsSize = shown.GetSize();
+  const auto* pixels = reinterpret_cast<const uint32_t*>(shown.LockRaster());
+  const int stride = shown.GetBytesPerRow() / 4;
   WithPainter(touched, [&](Painter& p, const Point& off) {
-    p.DrawImage(pixels, size.x, size.y, stride, at + off);
+    p.DrawImage(pixels, pixelsSize.x, pixelsSize.y, stride, at + off, size);
   });
 }
 

@@ -2,9 +2,11 @@
 #include "images/bitmap.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/status.h"
 
@@ -39,6 +41,7 @@ struct Bitmap::Pixels {
   const color_space cs;
   const std::unique_ptr<uint32_t[]> memory;
   std::atomic<int> handle{-1};  // written under the table's mutex
+  std::vector<std::shared_ptr<const Bitmap>> finer;
 };
 
 Bitmap::Bitmap(int width, int height, color_space cs, uint32_t flags) {
@@ -115,6 +118,31 @@ void Bitmap::Unshare(int handle) {
   if (it == table.entries.end()) return;
   if (auto pixels = it->second.lock()) pixels->handle = -1;
   table.entries.erase(it);
+}
+
+void Bitmap::SetFiner(std::vector<std::shared_ptr<const Bitmap>> finer) {
+  std::erase(finer, nullptr);
+  m_pixels->finer = std::move(finer);
+}
+
+const std::vector<std::shared_ptr<const Bitmap>>& Bitmap::GetFiner() const {
+  return m_pixels->finer;
+}
+
+const Bitmap& Bitmap::Nearest(int width, int height) const {
+  const Bitmap* best = this;
+  const auto covers = [&](const Bitmap& b) {
+    return b.m_pixels->width >= width && b.m_pixels->height >= height;
+  };
+  const auto area = [](const Bitmap& b) { return int64_t{b.m_pixels->width} * b.m_pixels->height; };
+  for (const std::shared_ptr<const Bitmap>& finer : m_pixels->finer) {
+    const bool better =
+        covers(*finer) != covers(*best)
+            ? covers(*finer)
+            : (covers(*finer) ? area(*finer) < area(*best) : area(*finer) > area(*best));
+    if (better) best = finer.get();
+  }
+  return *best;
 }
 
 }  // namespace os

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/geometry.h"
 
@@ -43,6 +44,16 @@ class Bitmap {
   void UnlockRaster() {}
   // -1 for a private bitmap.
   int GetHandle() const;
+
+  // Finer pictures: the same picture at more pixels (a 48 x 48 and a 96 x 96 icon beside the
+  // 24 x 24 one), which a surface of a larger scale draws from instead of enlarging this one.
+  // Shared by every Bitmap made on the same pixels (a shared bitmap's handle carries them); set
+  // them before the bitmap is shared or drawn.
+  void SetFiner(std::vector<std::shared_ptr<const Bitmap>> finer);
+  const std::vector<std::shared_ptr<const Bitmap>>& GetFiner() const;
+  // Of this picture and its finer ones: the smallest with at least `width` x `height` pixels,
+  // else the largest.
+  const Bitmap& Nearest(int width, int height) const;
 
   // Withdraws a shared bitmap's handle from the table: later Bitmap(handle) calls throw, while
   // Bitmap objects already made on it keep their memory.

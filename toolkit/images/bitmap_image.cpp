@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/message.h"
 #include "core/status.h"
@@ -59,8 +60,12 @@ void BitmapImage::SetSize(const Point& size) {
     return;
   }
   if (m_bitmap->GetSize() == IPoint(w, h)) return;
-  // When cairo cannot allocate, the picture stays at its old size rather than vanishing.
-  if (auto scaled = ScaleBitmap(*m_bitmap, w, h)) m_bitmap = std::move(scaled);
+  // When cairo cannot allocate, the picture stays at its old size rather than vanishing. Finer
+  // pictures stay as they are: they are the same picture at more pixels, whatever its size.
+  if (auto scaled = ScaleBitmap(*m_bitmap, w, h)) {
+    scaled->SetFiner(m_bitmap->GetFiner());
+    m_bitmap = std::move(scaled);
+  }
 }
 
 Bitmap* BitmapImage::LockBitmap() {
@@ -69,7 +74,18 @@ Bitmap* BitmapImage::LockBitmap() {
 
 int BitmapImage::ApplyFilter(const Message* request) {
   if (!request || request->GetCode() != IMAGE_FILTER_INACTIVE) return ERR_INVALID;
-  if (IsValid()) ApplyInactiveFilter(*m_bitmap);
+  if (!IsValid()) return OK;
+  ApplyInactiveFilter(*m_bitmap);
+  // Finer pictures may be shared with other images: each is filtered in a copy of its own.
+  std::vector<std::shared_ptr<const Bitmap>> filtered;
+  for (const std::shared_ptr<const Bitmap>& finer : m_bitmap->GetFiner()) {
+    const IPoint size = finer->GetSize();
+    auto copy = std::make_shared<Bitmap>(size.x, size.y, finer->GetColorSpace());
+    std::memcpy(copy->LockRaster(), finer->LockRaster(), size_t(size.x) * size_t(size.y) * 4);
+    ApplyInactiveFilter(*copy);
+    filtered.push_back(std::move(copy));
+  }
+  m_bitmap->SetFiner(std::move(filtered));
   return OK;
 }
 

@@ -62,16 +62,34 @@ Color32_s Driver::Pixel(NativeWindowId window, int x, int y) const {
   return Screen().Pixels(window).At(x, y);
 }
 
-int Driver::MakeIcon(int width, int height, Color32_s colour) {
-  auto bitmap = std::make_unique<Bitmap>(width, height, CS_RGBA32, BITMAP_SHARED);
-  const IPoint size = bitmap->GetSize();
+namespace {
+
+void Fill(Bitmap& bitmap, Color32_s colour) {
+  const IPoint size = bitmap.GetSize();
   const std::vector<uint32_t> row(std::max(size.x, 0), colour.Pack());
-  uint8_t* raster = bitmap->LockRaster();
+  uint8_t* raster = bitmap.LockRaster();
   for (int y = 0; y < size.y; ++y) {
-    std::memcpy(raster + static_cast<ptrdiff_t>(y) * bitmap->GetBytesPerRow(), row.data(),
+    std::memcpy(raster + static_cast<ptrdiff_t>(y) * bitmap.GetBytesPerRow(), row.data(),
                 row.size() * sizeof(uint32_t));
   }
-  bitmap->UnlockRaster();
+}
+
+}  // namespace
+
+int Driver::MakeIcon(int width, int height, Color32_s colour) {
+  return MakeIcon(width, height, colour, {});
+}
+
+int Driver::MakeIcon(int width, int height, Color32_s colour, const std::vector<Finer>& finer) {
+  auto bitmap = std::make_unique<Bitmap>(width, height, CS_RGBA32, BITMAP_SHARED);
+  Fill(*bitmap, colour);
+  std::vector<std::shared_ptr<const Bitmap>> pictures;
+  for (const Finer& f : finer) {
+    auto picture = std::make_shared<Bitmap>(f.side, f.side, CS_RGBA32);
+    Fill(*picture, f.colour);
+    pictures.push_back(std::move(picture));
+  }
+  bitmap->SetFiner(std::move(pictures));
   const int handle = bitmap->GetHandle();
   m_icons[handle] = std::move(bitmap);
   return handle;

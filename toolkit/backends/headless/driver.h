@@ -109,6 +109,13 @@ class Driver {
   // os::Bitmap(handle) resolves until ForgetIcon or the driver's end. ForgetIcon ignores
   // handles the driver did not make.
   int MakeIcon(int width, int height, Color32_s colour);
+  // The same with finer pictures (Bitmap::SetFiner): squares of the sides given, each of its
+  // own colour, so that a test sees which one a window drew.
+  struct Finer {
+    int side;
+    Color32_s colour;
+  };
+  int MakeIcon(int width, int height, Color32_s colour, const std::vector<Finer>& finer);
   void ForgetIcon(int handle);
 
  private:
