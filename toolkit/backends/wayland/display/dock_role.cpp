@@ -19,7 +19,11 @@ constexpr char LEAVE[] = "leave\n";
 // "pid N\n" fits, whatever N.
 constexpr size_t MAX_GREETING = 32;
 
-// The abstract address of a name: a leading NUL, then the name (cut to fit).
+// FNV-1a, 64 bits: stable across runs and builds, which a role shared between programs needs.
+constexpr uint64_t FNV_OFFSET = 0xcbf29ce484222325ull;
+constexpr uint64_t FNV_PRIME = 0x100000001b3ull;
+
+// The abstract address of a name: a leading NUL, then the name (which always fits).
 socklen_t address_of(const std::string& name, sockaddr_un& address) {
   address = sockaddr_un{};
   address.sun_family = AF_UNIX;
@@ -30,7 +34,15 @@ socklen_t address_of(const std::string& name, sockaddr_un& address) {
 
 }  // namespace
 
-DockRole::DockRole(std::string name) : m_name("os-dock:" + std::move(name)) {}
+std::string dock_role_address(const std::string& name) {
+  uint64_t digest = FNV_OFFSET;
+  for (const unsigned char c : name) digest = (digest ^ c) * FNV_PRIME;
+  char hex[17];
+  std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(digest));
+  return std::string("os-dock:") + hex;
+}
+
+DockRole::DockRole(std::string name) : m_name(dock_role_address(name)) {}
 
 DockRole::~DockRole() {
   // The role first, then the askers: one that sees its connection close can take the role.

@@ -29,6 +29,11 @@ namespace os::wayland {
 inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
 inline constexpr std::chrono::seconds HOLDER_GREETING_WAIT{2};
 
+// The abstract socket name of the role of `name`: "os-dock:" and a 64-bit digest of the name in
+// hex, so that the address stays far below the 107 bytes an abstract name may have, however long
+// the runtime folder and the output's name are, and two names never share a role by being cut.
+std::string dock_role_address(const std::string& name);
+
 class DockRole : public PolledSource {
  public:
   // `name`: what tells compositors and outputs apart (runtime folder, socket, output).

@@ -107,6 +107,10 @@ Globals::Globals(WlConnection& connection, std::string wantedOutput, Hooks hooks
     missing(lacking);
   }
   connection.RoundTrip();
+  // The output is chosen once the compositor has told of all of them: the one asked for may
+  // well not be the first to be done.
+  m_settled = true;
+  Choose();
 }
 
 Globals::~Globals() {
@@ -208,6 +212,7 @@ int Globals::OutputScale(const wl_output* output) const {
 }
 
 void Globals::Choose() {
+  if (!m_settled) return;
   bool missingOutput = false;
   m_chosen = choose_output(m_infos, m_wantedOutput, missingOutput);
   if (missingOutput && m_chosen >= 0 && !m_toldMissing) {

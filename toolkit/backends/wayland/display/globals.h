@@ -110,6 +110,7 @@ class Globals {
   int m_chosen = -1;
   IPoint m_size;
   bool m_toldMissing = false;
+  bool m_settled = false;  // the first round of the outputs' announcements is over
 };
 
 }  // namespace os::wayland
