@@ -1,5 +1,7 @@
-// Tarvo end to end: the real program on Xvfb under openbox, observed only through X as a user
-// or another client would see it (queries, screenshots, XTEST input).
+// Tarvo end to end on X alone: the dock's EWMH properties, the desktop button, a pager's desktop
+// switch, the window manager's close request, an idle process and the SVG renderer left unloaded,
+// on Xvfb under openbox and observed only through X as a user or another client would see it
+// (queries, XTEST input).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -92,22 +94,6 @@ TEST_F(TarvoTest, AnX11SessionDoesNotLoadTheSvgRenderer) {
   for (const std::string& file : files) EXPECT_EQ(file.find("librsvg"), std::string::npos) << file;
 }
 
-TEST_F(TarvoTest, StripShowsTheGradientAndTheBottomLine) {
-  ASSERT_TRUE(session);
-  ASSERT_TRUE(DockAtTheBottom());
-  const int W = x().ScreenWidth(), H = x().ScreenHeight();
-  ASSERT_TRUE(session->Sync());
-  std::optional<Capture> strip = capture(x().get(), x().Root(), 0, H - DOCK_HEIGHT, W, DOCK_HEIGHT);
-  ASSERT_TRUE(strip);
-  // The right part of the strip shows only the background: the window row has no windows.
-  for (int column : {W / 2, W - 2, W - 1}) {
-    for (int y = 0; y < 30; ++y) {
-      EXPECT_EQ(strip->At(column, y), gradient_row(y)) << "row " << y << ", column " << column;
-    }
-    EXPECT_EQ(strip->At(column, 30), bottom_line()) << "column " << column;
-  }
-}
-
 // The states of a client window as ICCCM's WM_STATE gives them: 1 normal, 3 iconic.
 uint32_t wm_state(XClient& x, xcb_window_t window) {
   const auto state = x.Property32(window, "WM_STATE");
@@ -176,19 +162,6 @@ TEST_F(TarvoTest, CloseRequestEndsTheProcessWithStatus0) {
   const std::optional<int> status = session->Process().WaitExit(WATCHDOG);
   ASSERT_TRUE(status) << "tarvo still runs";
   EXPECT_EQ(exit_code(*status), 0) << session->Output();
-}
-
-TEST_F(TarvoTest, KilledServerEndsTheProcessWithStatus1AndOneClearLine) {
-  ASSERT_TRUE(session);
-  const std::string name = session->Server().Name();
-  session->Server().Kill();
-  const std::optional<int> status = session->Process().WaitExit(WATCHDOG);
-  ASSERT_TRUE(status) << "tarvo still runs after its X server died";
-  EXPECT_EQ(exit_code(*status), 1);
-  const std::string output = session->Output();
-  EXPECT_EQ(output.rfind("tarvo: lost the connection to X display '" + name + "' (", 0), 0u)
-      << output;
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
 // Every thread of a process: whether each sleeps, and how often all of them were switched out

@@ -1,8 +1,7 @@
 // A window button's menu end to end, under openbox with a real xterm, driven through XTEST: the
 // press that opens the menu and a tremble of its release choose nothing, Escape closes the menu,
-// "Close" chosen with a click closes the window, and the menu speaks the language of tarvo's
-// locale. A window whose window manager does not let the user minimize or close it
-// (_NET_WM_ALLOWED_ACTIONS) gets those items greyed out.
+// the menu speaks the language of tarvo's locale, and a window whose window manager does not let
+// the user minimize or close it (_NET_WM_ALLOWED_ACTIONS) gets those items greyed out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,29 +44,10 @@ class WindowMenuTest : public TarvoSessionTest {
     ASSERT_TRUE(WaitListed(true));
     ASSERT_TRUE(session->Sync());
   }
-  bool WaitListed(bool listed) {
-    x().SelectInput(x().Root(),
-                    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-    return x().WaitUntil(
-        [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window) == listed; });
-  }
-  // The dock's menu popup while it is on the screen, else none.
-  xcb_window_t Menu() {
-    auto tree = xcb_query_tree_reply(x().get(), xcb_query_tree(x().get(), x().Root()), nullptr);
-    if (tree == nullptr) return XCB_WINDOW_NONE;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    xcb_window_t found = XCB_WINDOW_NONE;
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-      if (x().PropertyBytes(children[i], "_NET_WM_NAME") == "windowmenu" &&
-          x().IsViewable(children[i])) {
-        found = children[i];
-      }
-    }
-    free(tree);
-    return found;
-  }
+  bool WaitListed(bool listed) { return session->WaitListed(window, listed); }
   bool WaitMenu(bool shown) {
-    return x().WaitUntil([&] { return (Menu() != XCB_WINDOW_NONE) == shown; });
+    x().SelectInput(x().Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    return x().WaitUntil([&] { return (session->Menu() != XCB_WINDOW_NONE) == shown; });
   }
   // The press point on the window's button: the middle of the strip, where a single button lies.
   int PressX() { return x().ScreenWidth() / 2; }
@@ -79,7 +59,7 @@ class WindowMenuTest : public TarvoSessionTest {
     x().Button(RIGHT, true);
     x().Button(RIGHT, false);
     if (!WaitMenu(true)) return std::nullopt;
-    return x().RootGeometry(Menu());
+    return x().RootGeometry(session->Menu());
   }
 
   std::vector<std::string> tarvoEnv;  // added to tarvo's environment
@@ -115,7 +95,7 @@ TEST_F(WindowMenuTest, ATrembleOfTheOpeningPressChoosesNothingAndEscapeCloses) {
   x().MovePointer(PressX(), PressY());
   x().Button(RIGHT, true);
   ASSERT_TRUE(WaitMenu(true));
-  const xcb_window_t menu = Menu();
+  const xcb_window_t menu = session->Menu();
   const std::optional<Geometry> frame = x().RootGeometry(menu);
   ASSERT_TRUE(frame);
   // Opened above the strip's press, clear of it.
@@ -134,17 +114,6 @@ TEST_F(WindowMenuTest, ATrembleOfTheOpeningPressChoosesNothingAndEscapeCloses) {
   ASSERT_TRUE(session->Sync());
   EXPECT_TRUE(contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window));
   EXPECT_TRUE(xterm->Running());
-}
-
-TEST_F(WindowMenuTest, CloseChosenWithAClickClosesTheWindow) {
-  ASSERT_TRUE(session);
-  const std::optional<Geometry> frame = OpenMenu();
-  ASSERT_TRUE(frame);
-  x().MovePointer(frame->x + frame->width / 2, frame->y + frame->height - INTO_LAST_ITEM);
-  x().Button(LEFT, true);
-  x().Button(LEFT, false);
-  EXPECT_TRUE(WaitMenu(false));
-  EXPECT_TRUE(WaitListed(false)) << "the window asked to close is still there";
 }
 
 // The menu in the language of the locale tarvo runs in: in English "Minimize" is its widest label
@@ -171,7 +140,8 @@ TEST_P(WindowMenuLanguageTest, LabelsItsCommandsInTheLanguageOfTheLocale) {
   const std::optional<Geometry> frame = OpenMenu();
   ASSERT_TRUE(frame);
   ASSERT_TRUE(session->Sync());
-  const std::optional<Capture> shot = capture(x().get(), Menu(), 0, 0, frame->width, frame->height);
+  const std::optional<Capture> shot =
+      capture(x().get(), session->Menu(), 0, 0, frame->width, frame->height);
   ASSERT_TRUE(shot);
   const std::vector<int> widths = TextWidths(*shot);
   ASSERT_EQ(widths.size(), 3u) << "not three lines of text on the menu";
@@ -260,7 +230,7 @@ TEST_P(RefusedActionsTest, GreysOutWhatTheWindowManagerDoesNotAllow) {
   x().Button(LEFT, true);
   x().Button(LEFT, false);
   ASSERT_TRUE(session->Sync());
-  EXPECT_NE(Menu(), XCB_WINDOW_NONE) << "a refused item was chosen";
+  EXPECT_NE(session->Menu(), XCB_WINDOW_NONE) << "a refused item was chosen";
   EXPECT_TRUE(contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), window));
   EXPECT_FALSE(contains(x().Property32(window, "_NET_WM_STATE"), x().Atom("_NET_WM_STATE_HIDDEN")));
 }

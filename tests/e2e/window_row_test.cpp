@@ -1,6 +1,7 @@
-// Tarvo's window row end to end, under openbox with real client windows, observed only through X:
-// windows show up as buttons in the row, a click on a button brings its window to the front,
-// and windows that move to another desktop or close leave the row.
+// Tarvo's window row end to end in what X alone has, under openbox with the test's own client
+// windows, observed only through X: without a window manager the row stays empty and fills once
+// one starts, a click on an iconified window's button brings it back to the front, and a window
+// that moves to another desktop leaves the row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,35 +55,6 @@ class WindowRowTest : public TarvoSessionTest {
     return x().WaitUntil([&] { return First(window, "WM_STATE") == state; });
   }
 };
-
-TEST_F(WindowRowTest, WindowsShowInTheRowUntilTheyClose) {
-  // A real program's window that is there before tarvo starts.
-  std::unique_ptr<ChildProcess> xterm;
-  xcb_window_t early = XCB_WINDOW_NONE;
-  Start(XServerOptions{}, [&](X11Session& s) {
-    ChildOptions child;
-    child.argv = {"xterm", "-T", "early xterm"};
-    child.env = {"DISPLAY=" + s.Server().Name()};
-    xterm = std::make_unique<ChildProcess>(child);
-    early = s.X().WaitForClass("xterm");
-  });
-  ASSERT_TRUE(session);
-  ASSERT_NE(early, XCB_WINDOW_NONE);
-  ASSERT_TRUE(WaitListed(early, true));
-  EXPECT_FALSE(RowEmptyAt(Middle())) << "the xterm there at start-up has no button";
-
-  xterm.reset();  // it closes its window as it ends
-  ASSERT_TRUE(WaitListed(early, false));
-  EXPECT_TRUE(RowEmptyAt(Middle())) << "the closed xterm keeps its button";
-
-  const xcb_window_t late = x().CreateClient("late", {100, 100, 200, 100});
-  ASSERT_TRUE(WaitListed(late, true));
-  EXPECT_FALSE(RowEmptyAt(Middle())) << "a window opened later has no button";
-
-  xcb_destroy_window(x().get(), late);
-  ASSERT_TRUE(WaitListed(late, false));
-  EXPECT_TRUE(RowEmptyAt(Middle())) << "the destroyed window keeps its button";
-}
 
 TEST_F(WindowRowTest, WithoutAWindowManagerOneLineSaysSoAndTheRowFillsWhenOneStarts) {
   XServerOptions options;

@@ -1,8 +1,6 @@
-// The active and the urgent window's buttons end to end, under openbox with the test's own
-// client windows, observed only through X: the held-down look follows the window manager's
-// active window, whether a pager or a click on a button moves it, and comes back pixel for pixel;
-// a window that asks for attention (through the window manager or by the ICCCM urgency hint)
-// shows amber until it is activated.
+// The urgent window's button end to end, under openbox with the test's own client windows,
+// observed only through X: a window that asks for attention (through the window manager or by
+// the ICCCM urgency hint) shows amber until it is activated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +9,12 @@
 #include <vector>
 
 #include "capture.h"
+#include "dock_colours.h"
 #include "tarvo_session_test.h"
 
 namespace tarvo::test {
 namespace {
 
-// Button faces (0xRRGGBB): the palette's control face, its lit face for the active window, and
-// the amber of a window that asks for attention.
-constexpr uint32_t NORMAL_FACE = 0xDCDFE4, ACTIVE_FACE = 0xF0F2F5, URGENT_FACE = 0xFAC450;
 // WM_HINTS flags: the urgency hint (ICCCM).
 constexpr uint32_t URGENCY_HINT = 1u << 8;
 // _NET_WM_STATE client message: the action "add", and the source "a pager".
@@ -88,36 +84,19 @@ class WindowStatesTest : public TarvoSessionTest {
   xcb_window_t left = XCB_WINDOW_NONE, right = XCB_WINDOW_NONE;
 };
 
-TEST_F(WindowStatesTest, TheHeldDownLookFollowsTheActiveWindow) {
-  ASSERT_TRUE(x().Activate(left));
-  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, NORMAL_FACE));
-  const std::vector<uint32_t> leftActive = Strip();
-  ASSERT_TRUE(x().Activate(right));
-  EXPECT_EQ(ButtonFaces(), Faces(NORMAL_FACE, ACTIVE_FACE));
-  // A click on the left button brings its window to the front, and the look follows, back to
-  // what it was to the pixel.
-  x().MovePointer(x().ScreenWidth() / 4, x().ScreenHeight() - DOCK_HEIGHT / 2);
-  x().Button(1, true);
-  x().Button(1, false);
-  ASSERT_TRUE(WaitActive(left));
-  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, NORMAL_FACE));
-  x().MovePointer(x().ScreenWidth() / 2, x().ScreenHeight() / 2);
-  EXPECT_EQ(Strip(), leftActive) << "the look did not come back as it was";
-}
-
 TEST_F(WindowStatesTest, AWindowThatAsksForAttentionIsAmberUntilActivated) {
   ASSERT_TRUE(x().Activate(left));
-  ASSERT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, NORMAL_FACE));
+  ASSERT_EQ(ButtonFaces(), Faces(ACTIVE_BUTTON_FACE, BUTTON_FACE));
   const std::vector<uint32_t> calm = Strip();
 
   // The right window asks for attention through the window manager ...
   AskForAttention(right);
   ASSERT_TRUE(DemandsAttention(right, true));
-  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_FACE, URGENT_FACE));
+  EXPECT_EQ(ButtonFaces(), Faces(ACTIVE_BUTTON_FACE, URGENT_BUTTON_FACE));
   const std::vector<uint32_t> urgent = Strip();
   // ... and is done with it once activated.
   ASSERT_TRUE(x().Activate(right));
-  EXPECT_EQ(ButtonFaces(), Faces(NORMAL_FACE, ACTIVE_FACE));
+  EXPECT_EQ(ButtonFaces(), Faces(BUTTON_FACE, ACTIVE_BUTTON_FACE));
   ASSERT_TRUE(x().Activate(left));
   EXPECT_EQ(Strip(), calm) << "the activated window looks urgent again";
 
@@ -136,7 +115,7 @@ TEST_F(WindowStatesTest, AWindowThatAsksForAttentionIsAmberUntilActivated) {
   UrgencyHint(right, true);
   ASSERT_TRUE(DemandsAttention(right, true));
   ASSERT_TRUE(x().Activate(right));
-  ASSERT_EQ(ButtonFaces(), Faces(NORMAL_FACE, ACTIVE_FACE));  // seen, as by the user
+  ASSERT_EQ(ButtonFaces(), Faces(BUTTON_FACE, ACTIVE_BUTTON_FACE));  // seen, as by the user
   ASSERT_TRUE(x().Activate(left));
   EXPECT_EQ(Strip(), calm) << "a hint already answered still shows";
   // One through the window manager shows again.

@@ -15,7 +15,11 @@ namespace {
 class WaylandScaleTest : public SwaySessionTest {
  protected:
   // The protocol log (WAYLAND_DEBUG) says what tarvo asked of the compositor.
-  void SetUp() override { Start(SwayOptions{}, std::vector<std::string>{"WAYLAND_DEBUG=1"}); }
+  void SetUp() override {
+    SessionOptions options;
+    options.tarvoEnv = {"WAYLAND_DEBUG=1"};
+    Start(options);
+  }
 };
 
 TEST_F(WaylandScaleTest, StripFollowsItsOutputToScale2AndBack) {
@@ -31,9 +35,9 @@ TEST_F(WaylandScaleTest, StripFollowsItsOutputToScale2AndBack) {
             "[" + std::to_string(W / 2) + "," + std::to_string(H / 2 - DOCK_HEIGHT) + "]");
   EXPECT_NE(session->Output().find("set_buffer_scale(2)"), std::string::npos)
       << "tarvo never gave its surface a buffer of scale 2";
-  const std::optional<Screenshot> shot = Screenshot::Take(sway(), sway().WorkDir() + "/2x.png");
+  const std::optional<Pixels> shot = screenshot(sway(), sway().WorkDir() + "/2x.png");
   ASSERT_TRUE(shot);
-  ASSERT_EQ(shot->Height(), H);
+  ASSERT_EQ(shot->height, H);
   for (int y = 0; y < 2 * DOCK_HEIGHT; ++y) {
     const int row = y / 2;
     const uint32_t want = row < DOCK_HEIGHT - 1 ? gradient_row(row) : bottom_line();

@@ -9,13 +9,12 @@
 
 namespace tarvo::test {
 
-std::optional<Screenshot> Screenshot::Take(const SwayServer& sway, const std::string& path) {
-  return Capture({"grim", path}, sway.ClientEnv(), path);
+std::optional<Pixels> screenshot(const SwayServer& sway, const std::string& path) {
+  return capture_png({"grim", path}, sway.ClientEnv(), path);
 }
 
-std::optional<Screenshot> Screenshot::Capture(const std::vector<std::string>& argv,
-                                              const std::vector<std::string>& env,
-                                              const std::string& path) {
+std::optional<Pixels> capture_png(const std::vector<std::string>& argv,
+                                  const std::vector<std::string>& env, const std::string& path) {
   ChildOptions child;
   child.argv = argv;
   child.env = env;
@@ -32,25 +31,20 @@ std::optional<Screenshot> Screenshot::Capture(const std::vector<std::string>& ar
     return std::nullopt;
   }
   cairo_surface_flush(png);
-  Screenshot shot;
-  shot.m_width = cairo_image_surface_get_width(png);
-  shot.m_height = cairo_image_surface_get_height(png);
+  Pixels shot;
+  shot.width = cairo_image_surface_get_width(png);
+  shot.height = cairo_image_surface_get_height(png);
   const int stride = cairo_image_surface_get_stride(png);
   const unsigned char* data = cairo_image_surface_get_data(png);
-  shot.m_pixels.resize(static_cast<size_t>(shot.m_width) * shot.m_height);
-  for (int y = 0; y < shot.m_height; ++y) {
+  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+  for (int y = 0; y < shot.height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < shot.m_width; ++x) {
-      shot.m_pixels[static_cast<size_t>(y) * shot.m_width + x] = row[x] & 0xffffff;
+    for (int x = 0; x < shot.width; ++x) {
+      shot.pixels[static_cast<size_t>(y) * shot.width + x] = row[x] & 0xffffff;
     }
   }
   cairo_surface_destroy(png);
   return shot;
-}
-
-uint32_t Screenshot::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-  return m_pixels[static_cast<size_t>(y) * m_width + x];
 }
 
 }  // namespace tarvo::test

@@ -23,6 +23,8 @@ namespace {
 
 // The user sway runs as when the test runs as root: one that every Debian system has.
 constexpr const char* UNPRIVILEGED_USER = "nobody";
+// The one output of a headless sway.
+const std::string OUTPUT = "HEADLESS-1";
 
 std::string shell_quote(const std::string& s) {
   std::string q = "'";
@@ -70,7 +72,7 @@ SwayServer::SwayServer(const SwayOptions& options) : m_options(options) {
   const std::string config = m_work + "/config";
   {
     std::ofstream c(config);
-    c << "output HEADLESS-1 mode " << options.width << "x" << options.height << "\n"
+    c << "output " << OUTPUT << " mode " << options.width << "x" << options.height << "\n"
       << "default_border none\n"
       << "focus_follows_mouse no\n"
       << "exec sh -c " << shell_quote("echo \"$WAYLAND_DISPLAY $SWAYSOCK\" >" + ready) << "\n";
@@ -145,6 +147,12 @@ void SwayServer::Command(const std::string& command) const {
   const std::string line =
       "swaymsg -s " + shell_quote(m_ipc) + " -q " + shell_quote(command) + " >/dev/null";
   if (std::system(line.c_str()) != 0) throw std::runtime_error("swaymsg " + command + " failed");
+}
+
+void SwayServer::Resize(int width, int height) {
+  Command("output " + OUTPUT + " mode " + std::to_string(width) + "x" + std::to_string(height));
+  m_options.width = width;
+  m_options.height = height;
 }
 
 void SwayServer::Kill() {

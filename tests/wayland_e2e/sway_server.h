@@ -39,6 +39,8 @@ class SwayServer {
   // Runs a sway command (`swaymsg <command>`), which sway has carried out when this returns;
   // throws on failure.
   void Command(const std::string& command) const;
+  // Gives the output a new mode, which sway has set when this returns; throws on failure.
+  void Resize(int width, int height);
   // Kills the compositor (SIGKILL) and waits for it.
   void Kill();
   ChildProcess& Process() { return *m_sway; }

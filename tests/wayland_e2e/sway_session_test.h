@@ -1,5 +1,6 @@
-// SwaySessionTest: the fixture of the end-to-end tests on sway. Each test gets a fresh session
-// on the default output; a fixture that wants another output starts its own in SetUp.
+// SwaySessionTest: the fixture of the end-to-end tests of Wayland alone, on sway. Each test gets a
+// fresh session on the default output; a fixture that wants another output or environment starts
+// its own in SetUp.
 #pragma once
 
 #include "session_test.h"
