@@ -119,5 +119,27 @@ TEST_F(MonitorsTest, OutputKeepsTarvoToOneMonitorAndAllWindowsListsEveryWindow) 
   EXPECT_EQ(ViewableStrips(), 1u);
 }
 
+// With --output, one tarvo runs for each monitor: each holds its own monitor's role, and a second
+// one for the same monitor ends as a second one for the screen does.
+TEST_F(MonitorsTest, OneTarvoRunsForEachMonitorWithOutput) {
+  StartOnTwoMonitors({"--output", "LEFT"});
+  ASSERT_TRUE(session);
+  auto another = [&](const std::string& output) {
+    ChildOptions child;
+    child.argv = {TARVO_BINARY, "--output", output};
+    child.env = {"DISPLAY=" + session->Server().Name()};
+    child.outputPath = session->Server().Directory() + "/tarvo-" + output + ".log";
+    return std::make_unique<ChildProcess>(child);
+  };
+  const std::unique_ptr<ChildProcess> right = another("RIGHT");
+  EXPECT_NE(StripAt(kRight), XCB_WINDOW_NONE);
+  const std::unique_ptr<ChildProcess> twice = another("LEFT");
+  const std::optional<int> status = twice->WaitExit(WATCHDOG);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(exit_code(*status), 1);
+  EXPECT_TRUE(right->Running());
+  EXPECT_EQ(ViewableStrips(), 2u);
+}
+
 }  // namespace
 }  // namespace tarvo::test

@@ -35,7 +35,7 @@ std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& opti
   const bool wayland = forced ? std::strcmp(forced, "wayland") == 0
                               : options.server.empty() && set("WAYLAND_DISPLAY") != nullptr;
   try {
-    if (wayland) return std::make_unique<WaylandDisplay>();
+    if (wayland) return std::make_unique<WaylandDisplay>(nullptr, options.output.str());
     const char* name = options.server.empty() ? set("DISPLAY") : options.server.c_str();
     if (!name) {
       const String hint = missing_display_hint();
@@ -43,7 +43,7 @@ std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& opti
                               : tr("no display: neither WAYLAND_DISPLAY nor DISPLAY is set")) +
            (hint.empty() ? "" : "; ") + hint.c_str());
     }
-    return std::make_unique<X11Display>(name);
+    return std::make_unique<X11Display>(name, options.output.str());
   } catch (const std::exception& e) {
     fail(e.what());
   }

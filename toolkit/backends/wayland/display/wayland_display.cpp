@@ -54,8 +54,9 @@ struct WaylandDisplay::Private {
     bool drained;
   };
 
-  explicit Private(const char* name)
-      : connection(name),
+  Private(const char* name, const std::string& output)
+      : output(output),
+        connection(name),
         seat(windows),
         icons(app_icon_finder()),
         toplevels(std::make_unique<ToplevelManager>(connection, icons)),
@@ -66,7 +67,7 @@ struct WaylandDisplay::Private {
                                                        });
                                                      })),
         globals(
-            connection, env("OS_DISPLAY_OUTPUT"),
+            connection, output.empty() ? env("OS_DISPLAY_OUTPUT") : output,
             Globals::Hooks{
                 [this](wl_seat* s, uint32_t) {
                   seat.Attach(s);
@@ -214,6 +215,7 @@ struct WaylandDisplay::Private {
     waiting.clear();
   }
 
+  const std::string output;  // the one output the program keeps to; empty: every output
   WlConnection connection;
   WindowTable windows;
   SeatInput seat;
@@ -230,7 +232,8 @@ struct WaylandDisplay::Private {
   std::unique_ptr<EventReader> reader;
 };
 
-WaylandDisplay::WaylandDisplay(const char* name) : m(std::make_unique<Private>(name)) {}
+WaylandDisplay::WaylandDisplay(const char* name, const std::string& output)
+    : m(std::make_unique<Private>(name, output)) {}
 
 WaylandDisplay::~WaylandDisplay() = default;
 
@@ -267,7 +270,9 @@ DockClaim WaylandDisplay::ClaimDock(bool replace, std::function<void()> lost) {
   {
     std::lock_guard<std::mutex> hold(m->connection.Lock());
     if (m->dock) return DockClaim::GRANTED;
-    name = env("XDG_RUNTIME_DIR") + "/" + m->connection.Name() + ":" + m->globals.ChosenName();
+    // The compositor's role, or one output's for a program that keeps to it.
+    name = env("XDG_RUNTIME_DIR") + "/" + m->connection.Name() +
+           (m->output.empty() ? std::string() : ":" + m->output);
   }
   // Claimed before the reader looks at it: the wait for a holder to leave needs no lock.
   auto role = std::make_unique<DockRole>(name);

@@ -50,6 +50,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "display/display.h"
 
@@ -58,7 +59,10 @@ namespace os {
 class WaylandDisplay : public Display {
  public:
   // `name` as for wl_display_connect; null uses $WAYLAND_DISPLAY.
-  explicit WaylandDisplay(const char* name = nullptr);
+  // `output`: the one output the program shows on, whose dock role it claims alone; empty for
+  // every output (OS_DISPLAY_OUTPUT names one then, for the screen's size) and the compositor's
+  // role.
+  explicit WaylandDisplay(const char* name = nullptr, const std::string& output = {});
   ~WaylandDisplay() override;
   WaylandDisplay(const WaylandDisplay&) = delete;
   WaylandDisplay& operator=(const WaylandDisplay&) = delete;

@@ -47,7 +47,8 @@ bool watch_window(xcb_connection_t* c, xcb_window_t window) {
 
 }  // namespace
 
-DockSelection::DockSelection(XConnection& x, const Atoms& atoms) : m_x(x), m_atoms(atoms) {}
+DockSelection::DockSelection(XConnection& x, const Atoms& atoms, std::string monitor)
+    : m_x(x), m_atoms(atoms), m_monitor(std::move(monitor)) {}
 
 DockSelection::~DockSelection() {
   if (m_window == XCB_WINDOW_NONE) return;
@@ -62,7 +63,8 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
     if (m_window != XCB_WINDOW_NONE) {
       return m_owned ? DockClaim::GRANTED : DockClaim::HELD_ELSEWHERE;
     }
-    m_selection = intern(c, "_OS_DOCK_S" + std::to_string(m_x.ScreenNumber()));
+    m_selection = intern(c, "_OS_DOCK_S" + std::to_string(m_x.ScreenNumber()) +
+                                (m_monitor.empty() ? "" : "_" + m_monitor));
     m_window = xcb_generate_id(c);
   }
   const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};

@@ -1,5 +1,5 @@
 // DockSelection: the screen's dock role as an ICCCM manager selection named _OS_DOCK_S<screen
-// number>, so that a second program of this toolkit on a screen finds the first instead of
+// number> (_OS_DOCK_S<screen number>_<monitor> for a program that shows on one monitor), so that a second program of this toolkit on a screen finds the first instead of
 // stacking a second strip on it.
 //
 // Claiming, as ICCCM asks of a manager: the owner is a 1x1 input-only window of its own, never
@@ -17,6 +17,8 @@
 // events the reader hands over through Handle. Handle runs on the reader and never waits for
 // the server.
 #pragma once
+
+#include <string>
 
 #include <xcb/xcb.h>
 
@@ -38,7 +40,8 @@ inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
 
 class DockSelection {
  public:
-  DockSelection(XConnection& x, const Atoms& atoms);
+  // `monitor`: the one monitor the role is for; empty for the whole screen.
+  DockSelection(XConnection& x, const Atoms& atoms, std::string monitor = {});
   // Destroys the owner window, which gives up the selection.
   ~DockSelection();
   DockSelection(const DockSelection&) = delete;
@@ -61,6 +64,7 @@ class DockSelection {
 
   XConnection& m_x;
   const Atoms& m_atoms;
+  const std::string m_monitor;
   std::mutex m_lock;
   std::condition_variable m_changed;
   // Under m_lock: the reader reads them while a claim runs.

@@ -78,14 +78,14 @@ uint8_t select_randr(xcb_connection_t* c, xcb_window_t root, bool& randr15) {
 }  // namespace
 
 struct X11Display::Private {
-  Private(const char* name, std::function<void()> monitorsChanged)
+  Private(const char* name, const std::string& output, std::function<void()> monitorsChanged)
       : x(name),
         atoms(Atoms::Intern(x.get())),
         desktop(x, atoms),
         shm(has_shm_fd(x.get())),
         shape(has_input_shape(x.get())),
         helper(xcb_generate_id(x.get())),
-        dock(x, atoms),
+        dock(x, atoms, output),
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
           AnswerSync(cookie, replyTo, drained);
         }),
@@ -170,8 +170,8 @@ struct X11Display::Private {
   int greeter = 0;
 };
 
-X11Display::X11Display(const char* name)
-    : m(std::make_unique<Private>(name, [this] { PostMonitorsChanged(); })) {}
+X11Display::X11Display(const char* name, const std::string& output)
+    : m(std::make_unique<Private>(name, output, [this] { PostMonitorsChanged(); })) {}
 
 X11Display::~X11Display() = default;
 

@@ -63,6 +63,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "display/display.h"
 
@@ -70,8 +71,9 @@ namespace os {
 
 class X11Display : public Display {
  public:
-  // `name` as for xcb_connect; null uses $DISPLAY.
-  explicit X11Display(const char* name = nullptr);
+  // `name` as for xcb_connect; null uses $DISPLAY. `output`: the one monitor the program shows
+  // on, whose dock role it claims alone (_OS_DOCK_S<screen>_<output>); empty for the screen's.
+  explicit X11Display(const char* name = nullptr, const std::string& output = {});
   ~X11Display() override;
   X11Display(const X11Display&) = delete;
   X11Display& operator=(const X11Display&) = delete;
