@@ -51,9 +51,13 @@ OutputInfo* info(void* data, wl_output* output) {
   return static_cast<Globals*>(data)->Info(output);
 }
 
-void on_geometry(void* data, wl_output* output, int32_t, int32_t, int32_t, int32_t, int32_t,
+void on_geometry(void* data, wl_output* output, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                  const char*, const char*, int32_t transform) {
-  if (OutputInfo* o = info(data, output)) o->transform = transform;
+  if (OutputInfo* o = info(data, output)) {
+    o->transform = transform;
+    o->x = x;
+    o->y = y;
+  }
 }
 
 void on_mode(void* data, wl_output* output, uint32_t flags, int32_t width, int32_t height,
@@ -188,6 +192,7 @@ void Globals::Withdrawn(uint32_t name) {
     m_outputs.erase(m_outputs.begin() + static_cast<std::ptrdiff_t>(i));
     m_infos.erase(m_infos.begin() + static_cast<std::ptrdiff_t>(i));
     Choose();
+    if (m_hooks.outputsChanged) m_hooks.outputsChanged();
     return;
   }
 }
@@ -226,6 +231,25 @@ void Globals::Choose() {
   if (size.x == m_size.x && size.y == m_size.y) return;
   m_size = size;
   if (m_hooks.screenChanged) m_hooks.screenChanged(size);
+}
+
+std::vector<MonitorInfo> Globals::Monitors() const {
+  return output_monitors(m_infos);
+}
+
+wl_output* Globals::OutputNamed(const std::string& name) const {
+  for (size_t i = 0; i < m_infos.size(); ++i) {
+    if (!m_infos[i].done || logical_size(m_infos[i]).x <= 0) continue;
+    if (monitor_name(m_infos, i) == name) return m_outputs[i];
+  }
+  return nullptr;
+}
+
+IPoint Globals::OutputSize(const wl_output* output) const {
+  for (size_t i = 0; i < m_outputs.size(); ++i) {
+    if (m_outputs[i] == output) return logical_size(m_infos[i]);
+  }
+  return IPoint(0, 0);
 }
 
 wl_output* Globals::ChosenOutput() const {

@@ -74,6 +74,11 @@ class Globals {
 
   // The dock's output (null when there is none yet) and its logical size ((0, 0) then).
   wl_output* ChosenOutput() const;
+  // Every complete output as a monitor (output_choice.h), the output of a monitor's name (null
+  // when there is none), and an output's logical size ((0, 0) for one not known).
+  std::vector<MonitorInfo> Monitors() const;
+  wl_output* OutputNamed(const std::string& name) const;
+  IPoint OutputSize(const wl_output* output) const;
   IPoint ScreenSize() const;
   // The chosen output's name; empty when it has none (before wl_output version 4) or there is
   // no output.

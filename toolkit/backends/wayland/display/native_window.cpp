@@ -133,16 +133,21 @@ void NativeWindow::Show(const PopupAnchor& anchor) {
 }
 
 void NativeWindow::CreateDock() {
-  m_layer = zwlr_layer_shell_v1_get_layer_surface(
-      m_globals.LayerShell(), m_surface, m_globals.ChosenOutput(), ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM,
-      m_settings.name.c_str());
+  m_layer = zwlr_layer_shell_v1_get_layer_surface(m_globals.LayerShell(), m_surface, DockOutput(),
+                                                  ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM,
+                                                  m_settings.name.c_str());
   zwlr_layer_surface_v1_add_listener(m_layer, &layer_listener, this);
   zwlr_layer_surface_v1_set_keyboard_interactivity(m_layer, 0);
   PlaceDock();
 }
 
+wl_output* NativeWindow::DockOutput() const {
+  if (m_settings.monitor.empty()) return m_globals.ChosenOutput();
+  return m_globals.OutputNamed(m_settings.monitor.str());
+}
+
 void NativeWindow::PlaceDock() {
-  const DockPlacement p = dock_placement(m_geometry, m_globals.ScreenSize());
+  const DockPlacement p = dock_placement(m_geometry, m_globals.OutputSize(DockOutput()));
   zwlr_layer_surface_v1_set_anchor(m_layer, p.anchors);
   zwlr_layer_surface_v1_set_size(m_layer, static_cast<uint32_t>(p.width),
                                  static_cast<uint32_t>(p.height));
@@ -253,7 +258,7 @@ void NativeWindow::SetFrame(const Rect& frame) {
 }
 
 void NativeWindow::ScreenChanged() {
-  if (m_shown && !m_surface && (m_settings.flags & WND_DOCK) && m_globals.ChosenOutput()) {
+  if (m_shown && !m_surface && (m_settings.flags & WND_DOCK) && DockOutput()) {
     return Show(PopupAnchor{});
   }
   if (!m_layer) return;
@@ -347,7 +352,7 @@ void NativeWindow::RoleClosed() {
     // placed without an output would be closed again at once).
     DestroyRole();
     m_buffers = std::make_unique<ShmBuffers>(m_globals.Shm(), [this] { BuffersReleased(); });
-    if (m_globals.ChosenOutput()) Show(PopupAnchor{});
+    if (DockOutput()) Show(PopupAnchor{});
   }
 }
 
@@ -375,7 +380,7 @@ double NativeWindow::PreferredNow() const {
     entered = std::max(entered, m_globals.OutputScale(output));
   if (entered > 0) return entered;
   if (m_parentScale > 0.0) return m_parentScale;
-  if (m_settings.flags & WND_DOCK) return m_globals.OutputScale(m_globals.ChosenOutput());
+  if (m_settings.flags & WND_DOCK) return m_globals.OutputScale(DockOutput());
   return 1.0;
 }
 

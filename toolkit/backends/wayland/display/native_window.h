@@ -62,6 +62,9 @@ class NativeWindow {
   bool IsPopup() const { return m_settings.popup; }
   wl_surface* WlSurface() const { return m_surface; }
   const FrameGeometry& Geometry() const { return m_geometry; }
+  // The output a dock lies on: its monitor's, or the chosen one for a dock of none; null while
+  // that output is not there.
+  wl_output* DockOutput() const;
   // Device pixels per logical pixel that the window should paint at now.
   double Scale() const { return m_scale; }
   // Takes the scale the window should have now; posts M_SCALE_CHANGED when it changed (an

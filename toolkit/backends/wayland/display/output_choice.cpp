@@ -2,6 +2,7 @@
 #include "backends/wayland/display/output_choice.h"
 
 #include <algorithm>
+#include <string>
 
 namespace os::wayland {
 
@@ -13,6 +14,24 @@ IPoint logical_size(const OutputInfo& o) {
   const int w = turned ? o.modeHeight : o.modeWidth;
   const int h = turned ? o.modeWidth : o.modeHeight;
   return IPoint((w + scale - 1) / scale, (h + scale - 1) / scale);
+}
+
+std::vector<MonitorInfo> output_monitors(const std::vector<OutputInfo>& outputs) {
+  std::vector<MonitorInfo> monitors;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const OutputInfo& o = outputs[i];
+    const IPoint size = logical_size(o);
+    if (size.x <= 0 || size.y <= 0) continue;
+    monitors.push_back(
+        {monitor_name(outputs, i),
+         Rect(float(o.x), float(o.y), float(o.x + size.x - 1), float(o.y + size.y - 1))});
+  }
+  return monitors;
+}
+
+std::string monitor_name(const std::vector<OutputInfo>& outputs, size_t index) {
+  const OutputInfo& o = outputs[index];
+  return o.name.empty() ? "output-" + std::to_string(index) : o.name;
 }
 
 int choose_output(const std::vector<OutputInfo>& outputs, const std::string& wanted,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/geometry.h"
+#include "display/monitor.h"
 
 namespace os::wayland {
 
@@ -19,6 +20,8 @@ struct OutputInfo {
   int scale = 1;
   int transform = 0;  // wl_output_transform
   bool done = false;  // a first "done" arrived: the fields above are complete
+  int x = 0;          // its place in the compositor's space, in logical pixels
+  int y = 0;
 };
 
 // The size in logical pixels: the mode turned by the transform and divided by the scale; (0, 0)
@@ -28,6 +31,12 @@ IPoint logical_size(const OutputInfo& output);
 // The output named `wanted` when it is there, otherwise the first complete one (in the order the
 // compositor announced them); -1 when no output is complete. Sets `missing` when `wanted` is not
 // empty and names no complete output.
+// The outputs as monitors: every complete one, named (or "output-N" without a name), its frame at
+// its place with its logical size.
+std::vector<MonitorInfo> output_monitors(const std::vector<OutputInfo>& outputs);
+// The name of output `index` as a monitor.
+std::string monitor_name(const std::vector<OutputInfo>& outputs, size_t index);
+
 int choose_output(const std::vector<OutputInfo>& outputs, const std::string& wanted, bool& missing);
 
 }  // namespace os::wayland

@@ -54,8 +54,9 @@ struct WaylandDisplay::Private {
     bool drained;
   };
 
-  Private(const char* name, const std::string& output)
-      : output(output),
+  Private(const char* name, const std::string& output, std::function<void()> monitorsChanged)
+      : monitorsChanged(std::move(monitorsChanged)),
+        output(output),
         connection(name),
         seat(windows),
         icons(app_icon_finder()),
@@ -66,22 +67,25 @@ struct WaylandDisplay::Private {
                                                          PostDesktopActivated(w, current);
                                                        });
                                                      })),
-        globals(
-            connection, output.empty() ? env("OS_DISPLAY_OUTPUT") : output,
-            Globals::Hooks{
-                [this](wl_seat* s, uint32_t) {
-                  seat.Attach(s);
-                  toplevels->SetSeat(s);
-                },
-                [this](zwlr_foreign_toplevel_manager_v1* manager) { toplevels->Attach(manager); },
-                [this](org_kde_plasma_window_management* manager) {
-                  plasma->AttachWindows(manager);
-                },
-                [this](org_kde_plasma_virtual_desktop_management* manager) {
-                  plasma->AttachDesktops(manager);
-                },
-                [this](IPoint size) { ScreenChanged(size); },
-                [this] { windows.ForEach([](NativeWindow& w) { w.UpdateScale(); }); }}),
+        globals(connection, output.empty() ? env("OS_DISPLAY_OUTPUT") : output,
+                Globals::Hooks{[this](wl_seat* s, uint32_t) {
+                                 seat.Attach(s);
+                                 toplevels->SetSeat(s);
+                               },
+                               [this](zwlr_foreign_toplevel_manager_v1* manager) {
+                                 toplevels->Attach(manager);
+                               },
+                               [this](org_kde_plasma_window_management* manager) {
+                                 plasma->AttachWindows(manager);
+                               },
+                               [this](org_kde_plasma_virtual_desktop_management* manager) {
+                                 plasma->AttachDesktops(manager);
+                               },
+                               [this](IPoint size) { ScreenChanged(size); },
+                               [this] {
+                                 windows.ForEach([](NativeWindow& w) { w.UpdateScale(); });
+                                 OutputsChanged();
+                               }}),
         sync(std::make_unique<backends::SyncResponder>(
             [this](uint32_t cookie, uint32_t client, bool drained) {
               std::lock_guard<std::mutex> hold(connection.Lock());
@@ -155,6 +159,14 @@ struct WaylandDisplay::Private {
                                                  : seat.Pointer().LastPress().window);
   }
 
+  // The outputs' announcements came to an end: the monitors they make are told when they changed.
+  void OutputsChanged() {
+    std::vector<MonitorInfo> now = globals.Monitors();
+    if (now == monitors) return;
+    monitors = std::move(now);
+    if (monitorsChanged) monitorsChanged();
+  }
+
   void ScreenChanged(IPoint size) {
     windows.ForEach([size, desktop = plasma->CurrentDesktop()](NativeWindow& window) {
       window.ScreenChanged();
@@ -215,6 +227,9 @@ struct WaylandDisplay::Private {
     waiting.clear();
   }
 
+  // Runs, on the reader under the connection's lock, when the outputs as monitors changed.
+  const std::function<void()> monitorsChanged;
+  std::vector<MonitorInfo> monitors;
   const std::string output;  // the one output the program keeps to; empty: every output
   WlConnection connection;
   WindowTable windows;
@@ -233,7 +248,7 @@ struct WaylandDisplay::Private {
 };
 
 WaylandDisplay::WaylandDisplay(const char* name, const std::string& output)
-    : m(std::make_unique<Private>(name, output)) {}
+    : m(std::make_unique<Private>(name, output, [this] { PostMonitorsChanged(); })) {}
 
 WaylandDisplay::~WaylandDisplay() = default;
 
@@ -244,9 +259,7 @@ IPoint WaylandDisplay::ScreenSize(int) {
 
 std::vector<MonitorInfo> WaylandDisplay::Monitors() {
   std::lock_guard<std::mutex> hold(m->connection.Lock());
-  const IPoint size = m->globals.ScreenSize();
-  if (size.x <= 0 || size.y <= 0) return {};
-  return {MonitorInfo{m->globals.ChosenName(), Rect(0, 0, float(size.x - 1), float(size.y - 1))}};
+  return m->monitors;
 }
 
 int WaylandDisplay::CurrentDesktop() {
