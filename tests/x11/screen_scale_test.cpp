@@ -11,9 +11,9 @@ namespace {
 
 TEST(ScreenScale, XftDpiIsTheLastWellFormedLine) {
   struct Case {
-    const char* resources;
+    std::string resources;
     std::optional<double> dpi;
-  } cases[] = {
+  } const cases[] = {
       {"Xft.dpi:\t192\n", 192.0},
       {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144.0},
       {"Xft.dpi: 96\nXft.dpi: 120", 120.0},  // the last one wins, no final newline needed
@@ -23,7 +23,7 @@ TEST(ScreenScale, XftDpiIsTheLastWellFormedLine) {
       {"Xft.dpi:\t192dpi\n", std::nullopt},
       {"Xft.dpis:\t192\n*dpi:\t192\n", std::nullopt},
       {"", std::nullopt},
-      {std::string(100000, ':').c_str(), std::nullopt},
+      {std::string(100000, ':'), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ScreenScale::XftDpi(c.resources), c.dpi) << c.resources;
 }
