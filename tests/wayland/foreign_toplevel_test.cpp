@@ -105,6 +105,30 @@ TEST_F(ForeignToplevelTest, ChangesWaitForTheirDone) {
   EXPECT_EQ(BoolField(got[0], os::WINDOW_FIELD_MINIMIZED), true);
 }
 
+// The outputs the toplevel entered name its monitors, once its done comes; leaving one is a change.
+TEST_F(ForeignToplevelTest, OutputsEnteredAreItsMonitors) {
+  auto monitors = [](const Message& m) {
+    std::vector<std::string> names;
+    os::String name;
+    for (int i = 0; m.FindString(os::WINDOW_FIELD_MONITOR, &name, i) == os::OK; ++i)
+      names.push_back(name.str());
+    return names;
+  };
+  toplevel.Title("wide");
+  toplevel.Monitors({"HEADLESS-2", "HEADLESS-1"});
+  EXPECT_TRUE(watch.Take().empty());
+  toplevel.Done();
+  std::vector<Message> got = watch.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(monitors(got[0]), (std::vector<std::string>{"HEADLESS-1", "HEADLESS-2"}));
+
+  toplevel.Monitors({"HEADLESS-2"});
+  toplevel.Done();
+  got = watch.Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(monitors(got[0]), std::vector<std::string>{"HEADLESS-2"});
+}
+
 TEST_F(ForeignToplevelTest, DoneWithoutChangeStaysQuiet) {
   toplevel.Title("same");
   toplevel.AppId("app");

@@ -245,6 +245,13 @@ wl_output* Globals::OutputNamed(const std::string& name) const {
   return nullptr;
 }
 
+std::string Globals::MonitorNameOf(const wl_output* output) const {
+  for (size_t i = 0; i < m_outputs.size(); ++i) {
+    if (m_outputs[i] == output && logical_size(m_infos[i]).x > 0) return monitor_name(m_infos, i);
+  }
+  return {};
+}
+
 IPoint Globals::OutputSize(const wl_output* output) const {
   for (size_t i = 0; i < m_outputs.size(); ++i) {
     if (m_outputs[i] == output) return logical_size(m_infos[i]);

@@ -79,6 +79,8 @@ class Globals {
   std::vector<MonitorInfo> Monitors() const;
   wl_output* OutputNamed(const std::string& name) const;
   IPoint OutputSize(const wl_output* output) const;
+  // The monitor name of an output; empty for one that is not (or not yet) a monitor.
+  std::string MonitorNameOf(const wl_output* output) const;
   IPoint ScreenSize() const;
   // The chosen output's name; empty when it has none (before wl_output version 4) or there is
   // no output.

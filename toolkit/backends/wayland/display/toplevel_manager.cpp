@@ -66,8 +66,12 @@ void on_title(void* data, zwlr_foreign_toplevel_handle_v1* h, const char* title)
 void on_app_id(void* data, zwlr_foreign_toplevel_handle_v1* h, const char* appId) {
   if (ForeignToplevel* t = self(data)->Find(h)) t->AppId(text(appId));
 }
-void on_output_enter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
-void on_output_leave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
+void on_output_enter(void* data, zwlr_foreign_toplevel_handle_v1* h, wl_output* output) {
+  self(data)->OutputEntered(h, output, true);
+}
+void on_output_leave(void* data, zwlr_foreign_toplevel_handle_v1* h, wl_output* output) {
+  self(data)->OutputEntered(h, output, false);
+}
 void on_state(void* data, zwlr_foreign_toplevel_handle_v1* h, wl_array* state) {
   if (ForeignToplevel* t = self(data)->Find(h)) {
     t->State(std::span<const uint8_t>(static_cast<const uint8_t*>(state->data), state->size));
@@ -96,8 +100,9 @@ const zwlr_foreign_toplevel_manager_v1_listener manager_listener = {on_toplevel,
 
 }  // namespace
 
-ToplevelManager::ToplevelManager(WlConnection& connection, IconFinder icons)
-    : m_connection(connection), m_list(std::move(icons)) {}
+ToplevelManager::ToplevelManager(WlConnection& connection, IconFinder icons,
+                                 std::function<std::string(wl_output*)> outputName)
+    : m_outputName(std::move(outputName)), m_connection(connection), m_list(std::move(icons)) {}
 
 ToplevelManager::~ToplevelManager() {
   for (auto& [handle, entry] : m_handles) {
@@ -140,6 +145,21 @@ void ToplevelManager::Closed(zwlr_foreign_toplevel_handle_v1* handle) {
   m_list.Remove(*it->second.toplevel);
   m_handles.erase(it);
   zwlr_foreign_toplevel_handle_v1_destroy(handle);
+}
+
+void ToplevelManager::OutputEntered(zwlr_foreign_toplevel_handle_v1* handle, wl_output* output,
+                                    bool entered) {
+  auto it = m_handles.find(handle);
+  if (it == m_handles.end()) return;
+  std::vector<wl_output*>& outputs = it->second.outputs;
+  std::erase(outputs, output);
+  if (entered) outputs.push_back(output);
+  std::vector<std::string> names;
+  for (wl_output* o : outputs) {
+    std::string name = m_outputName ? m_outputName(o) : std::string();
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  it->second.toplevel->Monitors(std::move(names));
 }
 
 void ToplevelManager::Finished() {

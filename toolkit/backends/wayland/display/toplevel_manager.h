@@ -16,13 +16,17 @@
 
 #include <wayland-client.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "backends/wayland/registry/toplevel_list.h"
 
 struct zwlr_foreign_toplevel_manager_v1;
 struct zwlr_foreign_toplevel_handle_v1;
+struct wl_output;
 
 namespace os::wayland {
 
@@ -30,7 +34,9 @@ class WlConnection;
 
 class ToplevelManager {
  public:
-  ToplevelManager(WlConnection& connection, IconFinder icons);
+  // `outputName` gives the monitor name of an output ("" for one not known).
+  ToplevelManager(WlConnection& connection, IconFinder icons,
+                  std::function<std::string(wl_output*)> outputName);
   // Cuts the ports' link to the connection (waiting for a request in progress), then forgets
   // every toplevel without publishing: the process's display is going. Not under the lock.
   ~ToplevelManager();
@@ -51,6 +57,8 @@ class ToplevelManager {
   void Finished();
   ForeignToplevel* Find(zwlr_foreign_toplevel_handle_v1* handle);
   void Closed(zwlr_foreign_toplevel_handle_v1* handle);
+  // The toplevel went onto an output or off one.
+  void OutputEntered(zwlr_foreign_toplevel_handle_v1* handle, wl_output* output, bool entered);
 
   // What a toplevel's port holds: the handle while it lasts. Shared with the port's sink, which
   // may outlive the manager.
@@ -60,7 +68,9 @@ class ToplevelManager {
   struct Entry {
     ForeignToplevel* toplevel;
     std::shared_ptr<Link> link;
+    std::vector<wl_output*> outputs = {};  // those it is on
   };
+  const std::function<std::string(wl_output*)> m_outputName;
 
   WlConnection& m_connection;
   ToplevelList m_list;

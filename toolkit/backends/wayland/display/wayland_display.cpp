@@ -60,7 +60,8 @@ struct WaylandDisplay::Private {
         connection(name),
         seat(windows),
         icons(app_icon_finder()),
-        toplevels(std::make_unique<ToplevelManager>(connection, icons)),
+        toplevels(std::make_unique<ToplevelManager>(
+            connection, icons, [this](wl_output* o) { return globals.MonitorNameOf(o); })),
         plasma(std::make_unique<PlasmaWindowManager>(connection, icons,
                                                      [this](int current) {
                                                        windows.ForEach([current](NativeWindow& w) {

@@ -1,6 +1,8 @@
 // Batching a foreign toplevel's events into registry notifications.
 #include "backends/wayland/registry/foreign_toplevel.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "backends/registry/window_text.h"
@@ -42,8 +44,14 @@ registry::WindowView ForeignToplevel::View() const {
   view.desktopMask = ONE_DESKTOP_MASK;
   view.minimized = m_shownStates.minimized;
   view.active = m_shownStates.active;
+  view.monitors = m_shownMonitors;
   if (m_icons) view.icon = m_icons(m_shownAppId);
   return view;
+}
+
+void ForeignToplevel::Monitors(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  m_monitors = std::move(names);
 }
 
 void ForeignToplevel::Done() {
@@ -51,6 +59,8 @@ void ForeignToplevel::Done() {
   if (m_title) m_shownTitle = std::move(*m_title);
   if (m_appId) m_shownAppId = std::move(*m_appId);
   if (m_states) m_shownStates = *m_states;
+  if (m_monitors) m_shownMonitors = std::move(*m_monitors);
+  m_monitors.reset();
   m_title.reset();
   m_appId.reset();
   m_states.reset();

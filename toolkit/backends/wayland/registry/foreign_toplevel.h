@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/registry/listed_window.h"
 #include "core/ports.h"
@@ -56,6 +57,8 @@ class ForeignToplevel {
   void AppId(std::string_view bytes);
   // The array's whole 32-bit words are read; a trailing fragment of one is ignored.
   void State(std::span<const uint8_t> bytes);
+  // The monitors (outputs' names) the toplevel is on now, after an output_enter or output_leave.
+  void Monitors(std::vector<std::string> names);
   void Done();
   void Closed();
 
@@ -80,6 +83,8 @@ class ForeignToplevel {
   // What the events since the last done said; applied on done.
   std::optional<std::string> m_title, m_appId;
   std::optional<States> m_states;
+  std::optional<std::vector<std::string>> m_monitors;
+  std::vector<std::string> m_shownMonitors;
   // What the last done applied.
   std::string m_shownTitle, m_shownAppId;
   States m_shownStates;
