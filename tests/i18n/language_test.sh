@@ -26,10 +26,9 @@ run() {
 
 check() {
   local locale=$1 usage=$2 unknown=$3 nodisplay=$4
-  # Not a pipeline: grep stops at the first match, and the SIGPIPE that then ends a long
-  # `locale -a` would make the pipeline fail under pipefail.
-  if ! grep -qx "${locale%.UTF-8}.utf8" <(locale -a); then
-    fail "$locale is not generated (scripts/install-deps generates it)"
+  # The C library says so when it cannot set the locale.
+  if [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
+    fail "$locale is not installed (scripts/install-deps installs locales-all, which has it)"
     return
   fi
   run "$locale" --help

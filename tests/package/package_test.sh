@@ -5,8 +5,8 @@
 #            desktop entry is valid, translated and names the icon, which is there in every size;
 #            the AppStream metadata validates; the copyright file carries LICENSE's terms; the
 #            installed program runs and speaks German from its own catalogues.
-#   package  scripts/package makes tarvo_<version>_<arch>.deb (lintian finds no errors) holding
-#            the same files; as root it installs with dpkg -i and removes with dpkg -r, otherwise
+#   package  scripts/package makes tarvo_<version>_<arch>.deb with dpkg-buildpackage from a clean
+#            copy of the source (lintian finds no errors or warnings), holding the same files; as root it installs with dpkg -i and removes with dpkg -r, otherwise
 #            it is unpacked with dpkg-deb -x; the packaged program runs and keeps its resources.
 #
 #   package_test.sh install|package BUILD_DIR SOURCE_DIR VERSION
@@ -20,12 +20,12 @@ fail() {
   exit 1
 }
 
-# Every file an installed Tarvo has, below its prefix. The package compresses the manual page and
-# the changelog, as Debian does.
+# Every file an installed Tarvo has, below its prefix. The package compresses the manual page, the
+# changelog and the README, as debhelper does.
 expected_files() {
   local gz=${1:-} language
   {
-    printf '%s\n' bin/tarvo share/applications/tarvo.desktop share/doc/tarvo/README.md \
+    printf '%s\n' bin/tarvo share/applications/tarvo.desktop "share/doc/tarvo/README.md$gz" \
       "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz" \
       share/icons/hicolor/scalable/apps/tarvo.svg share/metainfo/org.example.tarvo.metainfo.xml
     for size in $ICON_SIZES; do echo "share/icons/hicolor/${size}x$size/apps/tarvo.png"; done
@@ -106,17 +106,28 @@ check_install() {
 }
 
 check_package() {
-  local deb="$scratch/out/tarvo_${version}_$(dpkg --print-architecture).deb"
-  "$source/scripts/package" --build-dir "$build" --output "$scratch/out" >/dev/null ||
-    fail "scripts/package failed"
+  # The package's version is the project's with the Debian revision of debian/changelog.
+  local debian_version
+  debian_version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+  [ "${debian_version%-*}" = "$version" ] ||
+    fail "debian/changelog is at $debian_version, the project at $version"
+  local deb="$scratch/out/tarvo_${debian_version}_$(dpkg --print-architecture).deb"
+  # The suite has run the tests already: the package build here skips them.
+  DEB_BUILD_OPTIONS="nocheck parallel=${PACKAGE_BUILD_JOBS:-$(nproc)}" \
+    "$source/scripts/package" --output "$scratch/out" >/dev/null || fail "scripts/package failed (dpkg-buildpackage or lintian)"
   [ -f "$deb" ] || fail "scripts/package made no $(basename "$deb")"
 
-  diff <(expected_files .gz | sed 's|^|usr/|') <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' |
-    sed 's|^\./||' | sort) || fail "the package holds other files than cmake --install puts"
+  # What cmake --install puts, and what debhelper adds: Debian's changelog and lintian's note.
+  diff <({
+    expected_files .gz | sed 's|^|usr/|'
+    printf '%s\n' usr/share/doc/tarvo/changelog.Debian.gz usr/share/lintian/overrides/tarvo
+  } | sort) <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort) ||
+    fail "the package holds other files than cmake --install puts"
   dpkg-deb -f "$deb" Depends | grep -q "libxcb1" || fail "Depends names no libxcb1"
-  # Opened at run time, so only the script can name it.
+  # The SVG renderer is opened at run time, so debian/control names it.
   dpkg-deb -f "$deb" Depends | grep -q "librsvg2-2" || fail "Depends names no librsvg2-2"
-  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+  [ "$(dpkg-deb -f "$deb" Version)" = "$debian_version" ] ||
+    fail "the package's version is not $debian_version"
 
   local program
   if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${Status}' tarvo 2>/dev/null | grep -q installed; then
