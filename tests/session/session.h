@@ -109,6 +109,9 @@ class Session {
   // The screen's bottom rows that the strip takes (empty pixels when they cannot be read).
   Pixels Strip();
 
+  // Whether the display system can change the screen's size while it runs (KWin's virtual
+  // output cannot); the tests of size changes are skipped on a kind that cannot.
+  virtual bool CanResize() const { return true; }
   // Changes the screen's (output's) size, as a user would; true once the display system did
   // (else the test has failed with the reason).
   bool Resize(int width, int height);

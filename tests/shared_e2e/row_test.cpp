@@ -55,12 +55,14 @@ TEST_P(RowTest, WindowsShowAsButtonsInTheOrderTheyCameWithTheirTitles) {
   EXPECT_EQ(retitled[0].title, buttons[0].title);
   EXPECT_EQ(retitled[2].title, buttons[2].title);
 
-  // A button shows its window's title and nothing else: given another window's title, it looks
-  // as that window's button does.
+  // A button shows its window's title and nothing else: given the title another window had, it
+  // looks as that window's button did (once that window has gone: KWin tells two windows of one
+  // title apart by a suffix).
+  ASSERT_TRUE(middle->End());
   ASSERT_TRUE(shortTitle->SetTitle("Middle one"));
   const std::vector<RowButton> twins = Buttons();
-  ASSERT_EQ(twins.size(), 3u);
-  EXPECT_EQ(twins[0].title, twins[2].title);
+  ASSERT_EQ(twins.size(), 2u);
+  EXPECT_EQ(twins[0].title, buttons[2].title);
   EXPECT_NE(twins[0].title, buttons[0].title);
 }
 

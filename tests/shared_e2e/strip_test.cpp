@@ -72,6 +72,7 @@ class ScreenSizeTest : public EverySessionTest<> {
 
 TEST_P(ScreenSizeTest, StripFollowsEveryNewSize) {
   ASSERT_TRUE(session);
+  if (!session->CanResize()) GTEST_SKIP() << "this display system cannot change its size";
   for (const auto& [W, H] :
        {Size(1024, 768), Size(800, 600), Size(1280, 1024), Size(1280, 960), Size(1280, 800)}) {
     ASSERT_TRUE(session->Resize(W, H));

@@ -16,37 +16,14 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "server_start.h"
 #include "wayland_watchdog.h"
 
 namespace tarvo::test {
 namespace {
 
-// The user sway runs as when the test runs as root: one that every Debian system has.
-constexpr const char* UNPRIVILEGED_USER = "nobody";
 // The one output of a headless sway.
 const std::string OUTPUT = "HEADLESS-1";
-
-std::string shell_quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Reads one line from `fd` within the watchdog; empty when none came.
-std::string read_line(int fd) {
-  std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + WAYLAND_WATCHDOG;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd p{fd, POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
-    char c;
-    if (read(fd, &c, 1) != 1) return "";
-    if (c == '\n') return line;
-    line += c;
-  }
-}
 
 }  // namespace
 
@@ -108,7 +85,7 @@ SwayServer::SwayServer(const SwayOptions& options) : m_options(options) {
                "SWAYSOCK="};
   child.outputPath = m_work + "/sway.log";
   m_sway = std::make_unique<ChildProcess>(child);
-  const std::string line = read_line(readyFd);
+  const std::string line = read_ready_line(readyFd);
   close(readyFd);
   const size_t space = line.find(' ');
   if (space == std::string::npos) {

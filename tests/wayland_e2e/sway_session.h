@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "child_process.h"
-#include "piped_process.h"
-#include "session.h"
 #include "sway_server.h"
-#include "sync_client.h"
-#include "toplevel_watch.h"
+#include "wayland_session.h"
 
 namespace tarvo::test {
 
-class SwaySession : public Session {
+class SwaySession : public WaylandSession {
  public:
   // Starts sway and tarvo, then waits until tarvo's sync socket answers. Throws
   // std::runtime_error when any of that does not happen within the watchdog.
@@ -25,21 +22,13 @@ class SwaySession : public Session {
   ~SwaySession() override;
 
   SwayServer& Sway() { return *m_sway; }
-  ToplevelWatch& Watch() { return *m_watch; }
 
   int Width() override { return m_sway->Width(); }
   int Height() override { return m_sway->Height(); }
-  // Answered once tarvo's loopers drained and the compositor handled what tarvo sent.
-  bool Sync() override { return m_sync->Sync(); }
   std::unique_ptr<OtherTarvo> StartTarvo(const std::vector<std::string>& args,
                                          const std::string& name) override;
   std::string LostConnectionLine() override;
   bool Activate(ClientWindow& window) override;
-  bool WaitActive(const ClientWindow& window) override;
-  void MovePointer(int x, int y) override;
-  void Click(int x, int y, MouseButton button) override;
-  std::optional<Rect> OpenMenu(int column) override;
-  bool WaitMenuGone() override;
   std::optional<Pixels> Screen() override;
   bool WaitStripPlaced() override { return Sync(); }
   bool WaitReserved(int rows) override;
@@ -47,22 +36,16 @@ class SwaySession : public Session {
   void KillDisplayServer() override { m_sway->Kill(); }
 
  protected:
-  std::unique_ptr<ClientWindow> NewClient(const std::string& title) override;
+  std::vector<std::string> ClientEnv() const override { return m_sway->ClientEnv(); }
+  std::string WorkDir() const override { return m_sway->WorkDir(); }
+  std::vector<std::string> PointerCommand() const override;
   void SetScreenSize(int width, int height) override;
 
  private:
   // The rows at the bottom that sway keeps free of tiled windows, once it has caught up.
   int Reserved();
-  PipedProcess& Pointer();
 
   std::unique_ptr<SwayServer> m_sway;
-  std::unique_ptr<ToplevelWatch> m_watch;
-  std::unique_ptr<SyncClient> m_sync;
-  std::unique_ptr<PipedProcess> m_pointer;
-  int m_clients = 0;  // client windows opened, for their app_ids
-  // The menu opened last, and the screen as it was before.
-  Rect m_menu;
-  std::optional<Pixels> m_beforeMenu;
 };
 
 }  // namespace tarvo::test

@@ -15,8 +15,9 @@ bool starts(const std::string& line, const std::string& prefix, std::string& res
 
 }  // namespace
 
-ToplevelWatch::ToplevelWatch(const std::vector<std::string>& env, const std::string& logPath)
-    : m_process({WL_TOPLEVEL_WATCH}, env, logPath) {
+ToplevelWatch::ToplevelWatch(const std::vector<std::string>& argv,
+                             const std::vector<std::string>& env, const std::string& logPath)
+    : m_process(argv, env, logPath) {
   if (!m_process.WaitFor("watching")) throw std::runtime_error("wl_toplevel_watch did not start");
 }
 

@@ -15,9 +15,11 @@ namespace tarvo::test {
 
 class ToplevelWatch {
  public:
-  // Starts the watcher as a client with `env`, logging to `logPath`, and waits until it watches.
-  // Throws std::runtime_error when it does not.
-  ToplevelWatch(const std::vector<std::string>& env, const std::string& logPath);
+  // Starts the watcher (`argv`: wl_toplevel_watch, as the compositor lets it run) as a client with
+  // `env`, logging to `logPath`, and waits until it watches. Throws std::runtime_error when it
+  // does not.
+  ToplevelWatch(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                const std::string& logPath);
 
   // Reads announcements until `done` holds (asked before the first and after each); false when
   // the watcher's output ends or stays silent for the watchdog first.

@@ -1,16 +1,17 @@
-// Wayland test clients and other tarvos on a SwaySession's compositor.
-#include "sway_clients.h"
+// Wayland test clients and other tarvos on a Wayland session's compositor.
+#include "wayland_clients.h"
 
 #include <stdexcept>
 
 namespace tarvo::test {
 
-WaylandWindow::WaylandWindow(SwayServer& sway, ToplevelWatch& watch, const std::string& title,
+WaylandWindow::WaylandWindow(const std::vector<std::string>& env, const std::string& logDir,
+                             ToplevelWatch& watch, const std::string& title,
                              const std::string& appId)
     : m_watch(watch),
       m_title(title),
-      m_client({WL_TEST_CLIENT, "--title", title, "--app-id", appId}, sway.ClientEnv(),
-               sway.WorkDir() + "/" + appId + ".log") {
+      m_client({WL_TEST_CLIENT, "--title", title, "--app-id", appId}, env,
+               logDir + "/" + appId + ".log") {
   bool ready = false;
   while (std::optional<std::string> line = m_client.ReadLine()) {
     if ((ready = line->rfind("ready ", 0) == 0)) break;
@@ -37,24 +38,23 @@ bool WaylandWindow::WaitGone() {
          m_watch.WaitUntil([&] { return !m_watch.Listed(m_title); });
 }
 
-OtherSwayTarvo::OtherSwayTarvo(const SwayServer& sway, const std::vector<std::string>& args,
-                               const std::string& name)
-    : m_outputPath(sway.WorkDir() + "/" + name + ".log"),
-      m_socket(sway.WorkDir() + "/" + name + "-sync") {
+OtherWaylandTarvo::OtherWaylandTarvo(const std::vector<std::string>& argv,
+                                     const std::vector<std::string>& env, const std::string& dir,
+                                     const std::string& name)
+    : m_outputPath(dir + "/" + name + ".log"), m_socket(dir + "/" + name + "-sync") {
   ChildOptions child;
-  child.argv = {TARVO_BINARY};
-  child.argv.insert(child.argv.end(), args.begin(), args.end());
-  child.env = sway.ClientEnv();
+  child.argv = argv;
+  child.env = env;
   child.env.push_back("OS_DISPLAY_SYNC_SOCKET=" + m_socket);
   child.outputPath = m_outputPath;
   m_process = std::make_unique<ChildProcess>(child);
 }
 
-std::string OtherSwayTarvo::Output() const {
+std::string OtherWaylandTarvo::Output() const {
   return read_text(m_outputPath);
 }
 
-bool OtherSwayTarvo::Sync() {
+bool OtherWaylandTarvo::Sync() {
   try {
     if (!m_sync) m_sync = std::make_unique<SyncClient>(m_socket);
   } catch (const std::runtime_error&) {

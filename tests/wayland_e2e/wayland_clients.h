@@ -1,4 +1,4 @@
-// The programs a SwaySession starts for a test besides its own tarvo: Wayland test clients as
+// The programs a Wayland session starts for a test besides its own tarvo: Wayland test clients as
 // client windows, and other tarvos.
 #pragma once
 
@@ -8,7 +8,6 @@
 
 #include "piped_process.h"
 #include "session.h"
-#include "sway_server.h"
 #include "sync_client.h"
 #include "toplevel_watch.h"
 
@@ -18,8 +17,9 @@ namespace tarvo::test {
 class WaylandWindow : public ClientWindow {
  public:
   // Returns once the compositor announced it to its taskbars; Shown() is false when it did not.
-  WaylandWindow(SwayServer& sway, ToplevelWatch& watch, const std::string& title,
-                const std::string& appId);
+  // `env`: a client's of the compositor; its log goes to `logDir`.
+  WaylandWindow(const std::vector<std::string>& env, const std::string& logDir,
+                ToplevelWatch& watch, const std::string& title, const std::string& appId);
   const std::string& Title() const override { return m_title; }
   bool SetTitle(const std::string& title) override;
   bool End() override;
@@ -36,10 +36,12 @@ class WaylandWindow : public ClientWindow {
   bool m_shown = false;
 };
 
-class OtherSwayTarvo : public OtherTarvo {
+class OtherWaylandTarvo : public OtherTarvo {
  public:
-  OtherSwayTarvo(const SwayServer& sway, const std::vector<std::string>& args,
-                 const std::string& name);
+  // Runs `argv` (tarvo and its arguments) with `env`; its log and sync socket, named after
+  // `name`, go to `dir`, which it must be able to write.
+  OtherWaylandTarvo(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    const std::string& dir, const std::string& name);
   ChildProcess& Process() override { return *m_process; }
   std::string Output() const override;
   // Waits for its sync socket and syncs through it.
