@@ -162,6 +162,16 @@ void ToplevelManager::OutputEntered(zwlr_foreign_toplevel_handle_v1* handle, wl_
   it->second.toplevel->Monitors(std::move(names));
 }
 
+std::vector<Message> ToplevelManager::Registrations() {
+  std::vector<Message> registrations;
+  m_list.ForEach([&](ForeignToplevel& toplevel) {
+    if (std::optional<Message> registration = toplevel.Registration()) {
+      registrations.push_back(std::move(*registration));
+    }
+  });
+  return registrations;
+}
+
 void ToplevelManager::Finished() {
   // The compositor sends no further toplevels; the handles there are stay until they close.
   if (m_manager) zwlr_foreign_toplevel_manager_v1_destroy(m_manager);

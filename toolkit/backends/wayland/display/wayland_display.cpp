@@ -20,6 +20,8 @@
 #include "core/message.h"
 #include "core/ports.h"
 #include "core/translation.h"
+#include "platform/remote_events.h"
+#include "platform/window_notification.h"
 #include "xdg/app_icons.h"
 
 namespace os {
@@ -99,11 +101,18 @@ struct WaylandDisplay::Private {
         StartRoundTrip(cookie, client, false, true);
       });
     }
+    // A strip made later (for an output that came) hears the toplevels listed so far; the
+    // registry publishes under the connection's lock, so the greeting is taken under it too.
+    greeter = remote_events::SetGreeter(WINDOW_REGISTRY_EVENT, [this](int monitor) {
+      std::lock_guard<std::mutex> hold(connection.Lock());
+      remote_events::Greet(monitor, toplevels->Registrations());
+    });
     reader = std::make_unique<EventReader>(connection);
     reader->Start();
   }
 
   ~Private() {
+    remote_events::RemoveGreeter(greeter);
     reader->Stop();
     // An answer in progress may still start a round trip; none can after this.
     sync.reset();
@@ -246,6 +255,7 @@ struct WaylandDisplay::Private {
   std::vector<RoundTrip*> waiting;
   std::unique_ptr<DockRole> dock;
   std::unique_ptr<EventReader> reader;
+  int greeter = 0;
 };
 
 WaylandDisplay::WaylandDisplay(const char* name, const std::string& output)

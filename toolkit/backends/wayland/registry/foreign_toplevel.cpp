@@ -84,4 +84,9 @@ void ForeignToplevel::Reannounce() {
   if (m_window) m_window->Reannounce();
 }
 
+std::optional<Message> ForeignToplevel::Registration() const {
+  if (!m_window) return std::nullopt;
+  return m_window->Registration();
+}
+
 }  // namespace os::wayland
