@@ -97,9 +97,8 @@ void ListedWindow::Unregister() {
   m_published->Unregister();
 }
 
-std::optional<Message> ListedWindow::Registration() const {
-  if (!m_published->Heard()) return std::nullopt;
-  return MakeRegisteredNotification(m_published->Entry());
+Message ListedWindow::Greeting() {
+  return m_published->Greeting();
 }
 
 }  // namespace os::registry

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,9 @@ class ListedWindow {
   void Reannounce();
   // Publishes the unregistration, if the registration was heard.
   void Unregister();
-  // The registration that tells a newcomer the window as it is now; nothing while no monitor has
-  // heard of the window, which Reannounce then registers with every monitor.
-  std::optional<Message> Registration() const;
+  // The registration that greets a late monitor with the window as it is now
+  // (PublishedEntry::Greeting).
+  Message Greeting();
 
  private:
   // True when the icon differs from the one shown; replaces the shared bitmap then and puts its

@@ -30,6 +30,11 @@ void PublishedEntry::Update(const RegistryEntry& entry, bool iconChanged) {
   publish_merged(MakeUpdatedNotification(update, iconChanged), m_waiting);
 }
 
+Message PublishedEntry::Greeting() {
+  m_heard = true;
+  return MakeRegisteredNotification(m_entry);
+}
+
 void PublishedEntry::Reannounce() {
   if (!m_heard) Register();
 }

@@ -34,8 +34,9 @@ class PublishedEntry {
   void Unregister();
 
   const RegistryEntry& Entry() const { return m_entry; }
-  // Whether the registration reached a monitor.
-  bool Heard() const { return m_heard; }
+  // The registration that greets a late monitor (remote_events::Greet). From then on the window
+  // counts as heard, so that Reannounce does not register it with that monitor a second time.
+  Message Greeting();
 
  private:
   void Register();

@@ -165,7 +165,7 @@ void ToplevelManager::OutputEntered(zwlr_foreign_toplevel_handle_v1* handle, wl_
 std::vector<Message> ToplevelManager::Registrations() {
   std::vector<Message> registrations;
   m_list.ForEach([&](ForeignToplevel& toplevel) {
-    if (std::optional<Message> registration = toplevel.Registration()) {
+    if (std::optional<Message> registration = toplevel.Greeting()) {
       registrations.push_back(std::move(*registration));
     }
   });

@@ -84,9 +84,9 @@ void ForeignToplevel::Reannounce() {
   if (m_window) m_window->Reannounce();
 }
 
-std::optional<Message> ForeignToplevel::Registration() const {
+std::optional<Message> ForeignToplevel::Greeting() {
   if (!m_window) return std::nullopt;
-  return m_window->Registration();
+  return m_window->Greeting();
 }
 
 }  // namespace os::wayland

@@ -64,9 +64,9 @@ class ForeignToplevel {
 
   // Publishes the registration again if it reached no monitor before.
   void Reannounce();
-  // The registration that tells a newcomer the toplevel as it is now; nothing before its first
-  // done, or while no monitor has heard of it (Reannounce registers it then).
-  std::optional<Message> Registration() const;
+  // The registration that greets a late monitor with the toplevel as it is now; nothing before
+  // its first done.
+  std::optional<Message> Greeting();
 
   // True from the first done until closed: the registry lists the toplevel.
   bool Listed() const { return m_window != nullptr; }

@@ -301,7 +301,7 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
     if (e->data.data32[0] == ReplyMarkers::REPLIES) m_markers.Arrived(e->data.data32[1]);
     if (e->data.data32[0] == ReplyMarkers::SHOWN) m_clients.Reannounce();
     if (e->data.data32[0] == ReplyMarkers::GREET) {
-      remote_events::Greet(static_cast<int>(e->data.data32[1]), m_clients.Registrations());
+      remote_events::Greet(static_cast<int>(e->data.data32[1]), m_clients.Greetings());
     }
   }
 }

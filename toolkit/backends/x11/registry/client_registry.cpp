@@ -369,13 +369,12 @@ void ClientRegistry::MonitorsChanged() {
   }
 }
 
-std::vector<Message> ClientRegistry::Registrations() const {
+std::vector<Message> ClientRegistry::Greetings() {
   std::vector<Message> registrations;
   for (xcb_window_t w : m_order) {
     auto it = m_clients.find(w);
-    if (it == m_clients.end() || !it->second->listed) continue;
-    if (std::optional<Message> registration = it->second->listed->Registration()) {
-      registrations.push_back(std::move(*registration));
+    if (it != m_clients.end() && it->second->listed) {
+      registrations.push_back(it->second->listed->Greeting());
     }
   }
   return registrations;

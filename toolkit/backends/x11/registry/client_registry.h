@@ -93,8 +93,9 @@ class ClientRegistry {
   void GeometryChanged(xcb_window_t window);
   // The monitors changed: every client's monitor is worked out again.
   void MonitorsChanged();
-  // The registrations of the listed clients, in the list's order, for a newcomer.
-  std::vector<Message> Registrations() const;
+  // The registrations that greet a late monitor: every listed client, in the list's order, each
+  // counting as heard from then on.
+  std::vector<Message> Greetings();
 
  private:
   struct Client;

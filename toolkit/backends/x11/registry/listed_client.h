@@ -30,7 +30,7 @@ class ListedClient {
   // Publishes the registration again if it reached no monitor before.
   void Reannounce() { m_window.Reannounce(); }
   // The registration that tells a newcomer the window as it is now.
-  std::optional<Message> Registration() const { return m_window.Registration(); }
+  Message Greeting() { return m_window.Greeting(); }
   // Publishes the unregistration, if the registration was heard.
   void Unregister() { m_window.Unregister(); }
 
