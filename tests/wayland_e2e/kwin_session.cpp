@@ -88,7 +88,9 @@ int KWinSession::Reserved() {
   std::optional<std::string> line;
   while ((line = probe.ReadLine()) && line->rfind("ready ", 0) != 0) {
   }
-  if (!line) throw std::runtime_error("the probe window never showed");
+  // KWin's scripts see a window once KWin lists it, as it tells its taskbars.
+  if (!line || !Watch().WaitUntil([&] { return Watch().Listed(title); }))
+    throw std::runtime_error("the probe window never showed");
   m_kwin->RunScript(for_window(title, "c.setMaximize(true, true);"));
   while ((line = probe.ReadLine()) && line->rfind("configure ", 0) != 0) {
   }
