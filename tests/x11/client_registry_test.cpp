@@ -254,22 +254,17 @@ TEST_F(ClientRegistryTest, WindowsThereAtStartUpAreRegisteredInListOrder) {
   display.reset();
   event.SetMonitorEnabled(false);
 
-  // The program subscribes only after the display came up: the registrations reached nobody and
-  // go out again, in list order, when a window is shown. Nothing about them went out before.
+  // The program subscribes only after the display came up: the registrations reached nobody,
+  // and the registry greets the newcomer with them, in list order, before anything else.
   Open();
   ASSERT_TRUE(x.Sync(ours));
   Listen();
-  x.SetProperty8(b, "WM_NAME", XCB_ATOM_STRING, "changed");  // no update for the unknown window
-  x.DeleteProperty(c, "_NET_WM_STATE");                      // no change at all
-  EXPECT_TRUE(Notes().empty());
-  x.SelectInput(ours, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-  display->SetVisible(ours, true);
-  // The display asks its own connection to announce again; the test's sync travels on another
-  // connection, which the server may serve first, so the test waits for the announcements.
+  // The greeting travels on the display's own connection; the test's sync on another, which the
+  // server may serve first, so the test waits for the registrations.
   ASSERT_TRUE(looper.Log().WaitFor(3, 10000));
   EXPECT_EQ(Shown(names),
             (std::vector<std::string>{"R c '' 0x1 [] icon 24x24", "R a '' 0x1 [] icon 24x24",
-                                      "R b 'changed' 0x1 [] icon 24x24"}));
+                                      "R b '' 0x1 [] icon 24x24"}));
 }
 
 }  // namespace
