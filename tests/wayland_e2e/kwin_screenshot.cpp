@@ -86,12 +86,18 @@ int main(int argc, char** argv) {
                  format <= QIMAGE_FORMAT_RGBA8888_PREMULTIPLIED) {
         word = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
       } else {
+        cairo_surface_destroy(png);
         return fail("image format " + std::to_string(format) + " not known");
       }
       to[x] = word & 0xffffff;
     }
   }
   cairo_surface_mark_dirty(png);
-  if (cairo_surface_write_to_png(png, argv[1]) != CAIRO_STATUS_SUCCESS) return fail("no PNG");
+  const cairo_status_t written = cairo_surface_write_to_png(png, argv[1]);
+  cairo_surface_destroy(png);
+  g_variant_unref(results);
+  g_object_unref(reply);
+  g_object_unref(bus);
+  if (written != CAIRO_STATUS_SUCCESS) return fail("no PNG");
   return 0;
 }

@@ -217,6 +217,15 @@ void PlasmaWindowManager::Reannounce() {
   for (org_kde_plasma_window* proxy : m_order) m_windows[proxy].window->Reannounce();
 }
 
+std::vector<Message> PlasmaWindowManager::Registrations() {
+  std::vector<Message> registrations;
+  for (org_kde_plasma_window* proxy : m_order) {
+    if (std::optional<Message> registration = m_windows[proxy].window->Greeting())
+      registrations.push_back(std::move(*registration));
+  }
+  return registrations;
+}
+
 void PlasmaWindowManager::MinimizeAll() {
   const int64_t current = int64_t(1) << m_desktops.Current();
   for (org_kde_plasma_window* proxy : m_order) {

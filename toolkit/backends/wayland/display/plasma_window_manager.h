@@ -50,6 +50,9 @@ class PlasmaWindowManager {
   void AttachDesktops(org_kde_plasma_virtual_desktop_management* manager);
 
   void Reannounce();
+  // The registrations that greet a late monitor with the listed windows, in the order KWin
+  // announced them.
+  std::vector<Message> Registrations();
   // Asks KWin to minimize every listed window of the current desktop.
   void MinimizeAll();
   int DesktopCount() const { return m_desktops.Count(); }

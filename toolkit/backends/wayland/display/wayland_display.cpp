@@ -101,11 +101,14 @@ struct WaylandDisplay::Private {
         StartRoundTrip(cookie, client, false, true);
       });
     }
-    // A strip made later (for an output that came) hears the toplevels listed so far; the
+    // A strip made later (for an output that came) hears the windows listed so far; the
     // registry publishes under the connection's lock, so the greeting is taken under it too.
     greeter = remote_events::SetGreeter(WINDOW_REGISTRY_EVENT, [this](int monitor) {
       std::lock_guard<std::mutex> hold(connection.Lock());
-      remote_events::Greet(monitor, toplevels->Registrations());
+      // One greeting: a monitor is greeted once.
+      std::vector<Message> listed = toplevels->Registrations();
+      for (Message& m : plasma->Registrations()) listed.push_back(std::move(m));
+      remote_events::Greet(monitor, listed);
     });
     reader = std::make_unique<EventReader>(connection);
     reader->Start();

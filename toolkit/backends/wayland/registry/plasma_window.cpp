@@ -112,4 +112,9 @@ void PlasmaWindow::Reannounce() {
   if (m_window) m_window->Reannounce();
 }
 
+std::optional<Message> PlasmaWindow::Greeting() {
+  if (!m_window) return std::nullopt;
+  return m_window->Greeting();
+}
+
 }  // namespace os::wayland

@@ -67,6 +67,9 @@ class PlasmaWindow {
 
   // Publishes the registration again if it reached no monitor before.
   void Reannounce();
+  // The registration that greets a late monitor with the window as it is now; nothing while it is
+  // not listed.
+  std::optional<Message> Greeting();
 
   // True while the registry lists the window.
   bool Listed() const { return m_window != nullptr; }
