@@ -132,4 +132,9 @@ int TextLayout::UnknownGlyphs() const {
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
 }
+// Without this, a process that used the suppression lists it on standard error as it ends, where
+// its own messages go and are read.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif
