@@ -218,6 +218,24 @@ TEST_F(PlasmaWindowTest, UnmappingEndsTheWindowForGood) {
   EXPECT_TRUE(watch.Take().empty()) << "events after unmapped are ignored";
 }
 
+TEST(PlasmaWindowIconTest, KWinsThemedIconNameComesBeforeTheAppId) {
+  VirtualDesktops desktops;
+  std::vector<std::string> asked;
+  RegistryWatch watch;
+  PlasmaWindow window{"kde-5", std::make_shared<NoRequests>(),
+                      [&asked](const std::string& name) {
+                        asked.push_back(name);
+                        return std::shared_ptr<const os::IconPixels>();
+                      },
+                      desktops};
+  window.AppId("org.kde.konsole");
+  window.ThemedIconName("utilities-terminal");
+  window.ThemedIconName("utilities-terminal");  // the same: not looked up again
+  window.ThemedIconName("");                    // none any more: the app_id's again
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"org.kde.konsole", "utilities-terminal", "org.kde.konsole"}));
+}
+
 TEST_F(PlasmaWindowTest, HostileTextIsMadeSafe) {
   window.Title(std::string_view("bad\xff\nline", 9));
   window.InitialState();

@@ -84,7 +84,10 @@ const org_kde_plasma_window_listener window_listener = {
           on(data, w, [flags](PlasmaWindow& p) { p.State(flags); });
         },
     .virtual_desktop_changed = [](void*, org_kde_plasma_window*, int32_t) {},
-    .themed_icon_name_changed = [](void*, org_kde_plasma_window*, const char*) {},
+    .themed_icon_name_changed =
+        [](void* data, org_kde_plasma_window* w, const char* name) {
+          on(data, w, [name](PlasmaWindow& p) { p.ThemedIconName(text(name)); });
+        },
     .unmapped = [](void* data, org_kde_plasma_window* w) { self(data)->WindowUnmapped(w); },
     .initial_state =
         [](void* data, org_kde_plasma_window* w) {

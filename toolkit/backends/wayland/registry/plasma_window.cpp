@@ -29,10 +29,24 @@ void PlasmaWindow::AppId(std::string_view bytes) {
   std::string appId = registry::utf8_text(bytes);
   if (appId == m_appId) return;
   m_appId = std::move(appId);
-  // Looked up once per app_id, not with every change of the window.
-  // An empty one too: the finder then gives a generic icon, so that every window shows one.
-  m_icon = m_icons ? m_icons(m_appId) : nullptr;
+  LookUpIcon();
   Apply();
+}
+
+void PlasmaWindow::ThemedIconName(std::string_view bytes) {
+  if (m_unmapped) return;
+  std::string name = registry::utf8_text(bytes);
+  if (name == m_themedIcon) return;
+  m_themedIcon = std::move(name);
+  LookUpIcon();
+  Apply();
+}
+
+void PlasmaWindow::LookUpIcon() {
+  // Looked up once per name, not with every change of the window: the icon theme's icon that
+  // KWin names, else the app_id's. An empty app_id too: the finder then gives a generic icon, so
+  // that every window shows one.
+  m_icon = m_icons ? m_icons(m_themedIcon.empty() ? m_appId : m_themedIcon) : nullptr;
 }
 
 void PlasmaWindow::State(uint32_t flags) {

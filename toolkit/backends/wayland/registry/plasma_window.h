@@ -13,7 +13,7 @@
 // (registry/window_text.h), "desktop_mask" from the window's virtual desktops
 // (virtual_desktops.h), "minimized", "active" and "urgent" (demands attention) from the flags,
 // the allowed actions from the minimizable and closeable flags, the icon that `icons` finds for
-// the app_id.
+// the icon theme's name KWin gives, else for the app_id.
 //
 // Threads: not thread-safe; the backend calls every method from its one reader thread. The
 // port's sink runs on the thread of whoever sends to it and must not depend on the window.
@@ -56,6 +56,7 @@ class PlasmaWindow {
   // The window's events.
   void Title(std::string_view bytes);
   void AppId(std::string_view bytes);
+  void ThemedIconName(std::string_view bytes);
   void State(uint32_t flags);
   void Pid(uint32_t pid);
   void EnteredDesktop(std::string_view id);
@@ -79,6 +80,7 @@ class PlasmaWindow {
 
  private:
   registry::WindowView View() const;
+  void LookUpIcon();
   // Publishes what the window shows now, once its initial state came.
   void Apply();
 
@@ -86,7 +88,7 @@ class PlasmaWindow {
   const IconFinder m_icons;
   const VirtualDesktops& m_desktops;
   const int m_port;
-  std::string m_title, m_appId;
+  std::string m_title, m_appId, m_themedIcon;
   std::shared_ptr<const IconPixels> m_icon;
   uint32_t m_flags = 0;
   bool m_ours = false;  // a window of this process
