@@ -25,6 +25,25 @@ namespace {
 // every sandbox; a plain copy carries none.
 constexpr const char* KWIN_PROGRAM = "/usr/bin/kwin_wayland";
 
+// A JavaScript string literal of `text`, for KWin's scripts.
+std::string js_string(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// A KWin script that runs `action` on the client window captioned `title` (as `c`).
+std::string for_window(const std::string& title, const std::string& action) {
+  return "var all = workspace.clientList();\n"
+         "for (var i = 0; i < all.length; ++i) {\n"
+         "  var c = all[i];\n"
+         "  if (c.caption == " +
+         js_string(title) + ") { " + action + " }\n}\n";
+}
+
 // The end of the file at `path`, for a message.
 std::string last_lines(const std::string& path) {
   constexpr size_t TAIL_BYTES = 600;
@@ -197,6 +216,10 @@ void KWinServer::RunScript(const std::string& script) const {
   Call({"/Scripting", "org.kde.kwin.Scripting.loadScript", "string:" + path, "string:tarvo-e2e"});
   Call({"/Scripting", "org.kde.kwin.Scripting.start"});
   Call({"/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:tarvo-e2e"});
+}
+
+void KWinServer::RunOnWindow(const std::string& title, const std::string& action) const {
+  RunScript(for_window(title, action));
 }
 
 void KWinServer::Kill() {

@@ -51,6 +51,8 @@ class KWinServer {
   // Runs `script` (JavaScript of KWin's scripting API) in KWin, which has run it when this
   // returns; throws on failure.
   void RunScript(const std::string& script) const;
+  // Runs `action` (JavaScript) on the client window captioned `title`, as `c`.
+  void RunOnWindow(const std::string& title, const std::string& action) const;
   // Makes the desktop at `position` (from 1) current, through KWin's D-Bus interface; throws on
   // failure.
   void SwitchDesktop(int position) const;

@@ -10,29 +10,6 @@
 #include "wayland_clients.h"
 
 namespace tarvo::test {
-namespace {
-
-// A JavaScript string literal of `text`, for KWin's scripts.
-std::string js_string(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-// A KWin script that runs `action` on the client window captioned `title` (as `c`).
-std::string for_window(const std::string& title, const std::string& action) {
-  return "var all = workspace.clientList();\n"
-         "for (var i = 0; i < all.length; ++i) {\n"
-         "  var c = all[i];\n"
-         "  if (c.caption == " +
-         js_string(title) + ") { " + action + " }\n}\n";
-}
-
-}  // namespace
-
 KWinSession::KWinSession(const SessionOptions& options, const KWinOptions& kwin) {
   KWinOptions o = kwin;
   o.width = options.width;
@@ -65,7 +42,7 @@ std::string KWinSession::LostConnectionLine() {
 
 bool KWinSession::Activate(ClientWindow& window) {
   // As a script of the user's would.
-  m_kwin->RunScript(for_window(window.Title(), "workspace.activeClient = c;"));
+  m_kwin->RunOnWindow(window.Title(), "workspace.activeClient = c;");
   return WaitActive(window);
 }
 
@@ -91,7 +68,7 @@ int KWinSession::Reserved() {
   // KWin's scripts see a window once KWin lists it, as it tells its taskbars.
   if (!line || !Watch().WaitUntil([&] { return Watch().Listed(title); }))
     throw std::runtime_error("the probe window never showed");
-  m_kwin->RunScript(for_window(title, "c.setMaximize(true, true);"));
+  m_kwin->RunOnWindow(title, "c.setMaximize(true, true);");
   while ((line = probe.ReadLine()) && line->rfind("configure ", 0) != 0) {
   }
   if (!line) throw std::runtime_error("KWin did not maximize the probe window");

@@ -22,11 +22,7 @@ class KWinTest : public SessionTest<KWinSession> {
   std::vector<RowButton> Buttons() { return row_buttons(session->Strip()); }
   // Runs a KWin script on the window titled `title` (as `c`).
   void OnWindow(const std::string& title, const std::string& action) {
-    session->KWin().RunScript(
-        "var all = workspace.clientList();\n"
-        "for (var i = 0; i < all.length; ++i)\n"
-        "  if (all[i].caption == \"" +
-        title + "\") { var c = all[i]; " + action + " }\n");
+    session->KWin().RunOnWindow(title, action);
   }
 };
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "backends/registry/listed_window.h"
+#include "backends/wayland/registry/icon_finder.h"
 #include "core/ports.h"
 
 namespace os::wayland {
@@ -39,9 +40,6 @@ inline constexpr int64_t ONE_DESKTOP_MASK = 1;
 // zwlr_foreign_toplevel_handle_v1's state values that the registry looks at.
 inline constexpr uint32_t TOPLEVEL_STATE_MINIMIZED = 1;
 inline constexpr uint32_t TOPLEVEL_STATE_ACTIVATED = 2;
-
-// The icon of a toplevel by its application's app_id (which may be empty); null for none.
-using IconFinder = std::function<std::shared_ptr<const IconPixels>(const std::string& appId)>;
 
 class ForeignToplevel {
  public:

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "backends/registry/listed_window.h"
-#include "backends/wayland/registry/foreign_toplevel.h"
+#include "backends/wayland/registry/icon_finder.h"
 #include "backends/wayland/registry/virtual_desktops.h"
 #include "core/ports.h"
 
