@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    tarvo::test::SyncClient sync(argv[1]);
+    tarvo::SyncClient sync(argv[1]);
     return sync.Sync() ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "wl_sync: %s\n", e.what());

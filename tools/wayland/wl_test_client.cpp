@@ -1,5 +1,5 @@
-// wl_test_client: a small xdg-shell client for the end-to-end tests, a window with a title and
-// an app_id that a test can watch and steer as it would a real program.
+// wl_test_client: a small xdg-shell client for the end-to-end tests and the Wayland demo, a
+// window with a title and an app_id that a test can watch and steer as it would a real program.
 //
 //   wl_test_client [--title TITLE] [--app-id APP_ID] [--refuse-close] [--colour AARRGGBB]
 //

@@ -1,4 +1,4 @@
-// The test's side of the sync socket.
+// The waiting side of the sync socket.
 #include "sync_client.h"
 
 #include <poll.h>
@@ -15,7 +15,7 @@
 
 #include "wayland_watchdog.h"
 
-namespace tarvo::test {
+namespace tarvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -100,4 +100,4 @@ bool SyncClient::Sync() {
   }
 }
 
-}  // namespace tarvo::test
+}  // namespace tarvo

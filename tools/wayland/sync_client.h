@@ -1,11 +1,11 @@
-// SyncClient: the test's end of a display's sync socket (OS_DISPLAY_SYNC_SOCKET): waits for the
+// SyncClient: the waiting end of a display's sync socket (OS_DISPLAY_SYNC_SOCKET): waits for the
 // socket to appear, then asks and waits for answers, each within the watchdog.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace tarvo::test {
+namespace tarvo {
 
 class SyncClient {
  public:
@@ -26,4 +26,4 @@ class SyncClient {
   std::string m_pending;
 };
 
-}  // namespace tarvo::test
+}  // namespace tarvo
