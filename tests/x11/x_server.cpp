@@ -58,19 +58,24 @@ XServer::XServer(const XServerOptions& options) {
   const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
   std::vector<std::string> extensions;
   if (!options.sharedMemory) extensions = {"-extension", "MIT-SHM"};
+  if (!options.randr) extensions.insert(extensions.end(), {"-extension", "RANDR"});
   std::vector<std::string> xvfb = {"Xvfb", "-screen", "0", "", "-nolisten", "tcp", "-noreset"};
-  xvfb.insert(xvfb.end(), extensions.begin(), extensions.end());
-  if (!options.resizable) {
+  if (!options.resizable && options.heads.empty()) {
+    xvfb.insert(xvfb.end(), extensions.begin(), extensions.end());
     xvfb[3] = size + "x24";
     m_server = Launch(xvfb, {}, m_directory + "/xvfb.log", m_name);
     return;
   }
-  // The host's screen only has to hold Xephyr's window at its largest.
+  // The host's screen only has to hold Xephyr's windows at their largest.
   xvfb[3] = std::to_string(MAX_NESTED_SIDE) + "x" + std::to_string(MAX_NESTED_SIDE) + "x24";
   std::string host;
   m_host = Launch(xvfb, {}, m_directory + "/xvfb.log", host);
-  std::vector<std::string> xephyr = {"Xephyr",    "-screen", size,      "-resizeable",
-                                     "-nolisten", "tcp",     "-noreset"};
+  std::vector<std::string> xephyr = {"Xephyr", "-nolisten", "tcp", "-noreset"};
+  if (options.heads.empty()) xephyr.insert(xephyr.end(), {"-screen", size, "-resizeable"});
+  if (!options.heads.empty()) xephyr.push_back("+xinerama");
+  for (const auto& [width, height] : options.heads) {
+    xephyr.insert(xephyr.end(), {"-screen", std::to_string(width) + "x" + std::to_string(height)});
+  }
   xephyr.insert(xephyr.end(), extensions.begin(), extensions.end());
   m_server = Launch(xephyr, {"DISPLAY=" + host}, m_directory + "/xephyr.log", m_name);
 }
@@ -154,6 +159,14 @@ void XServer::SetMonitor(const std::string& name, int x, int y, int width, int h
                                std::to_string(height * 254 / 960) + "+" + std::to_string(x) + "+" +
                                std::to_string(y);
   Xrandr({"--setmonitor", name, geometry, output});
+}
+
+void XServer::DeleteMonitor(const std::string& name) {
+  Xrandr({"--delmonitor", name});
+}
+
+void XServer::AnnounceMonitors() {
+  Xrandr({"--output", "screen", "--primary"});
 }
 
 void XServer::Xrandr(const std::vector<std::string>& args) {

@@ -1,10 +1,12 @@
 // XServer: a private Xvfb on a free display number for one test, optionally with openbox as
 // its EWMH window manager; everything it starts ends with it. Xvfb cannot change its screen's
-// size, so a test that needs RandR size changes gets a resizable Xephyr nested in an Xvfb.
+// size, so a test that needs RandR size changes gets a resizable Xephyr nested in an Xvfb; so does
+// a test of Xinerama heads, whose Xephyr joins several screens side by side.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -16,6 +18,10 @@ struct XServerOptions {
   int height = 768;
   bool sharedMemory = true;  // false starts the server without MIT-SHM
   bool resizable = false;    // true: Xephyr inside an Xvfb, so that Resize works
+  bool randr = true;         // false starts the server without RandR
+  // Two or more (width, height): Xephyr inside an Xvfb with a screen of each size, joined by
+  // Xinerama into one screen, left to right; the size above then counts for nothing.
+  std::vector<std::pair<int, int>> heads = {};
   // For sessions that start one (TarvoSession): false leaves the desktop without a window
   // manager, for tests that play one themselves.
   bool windowManager = true;
@@ -48,6 +54,12 @@ class XServer {
   // xrandr fails.
   void SetMonitor(const std::string& name, int x, int y, int width, int height,
                   const std::string& output);
+  // Deletes a RandR monitor with `xrandr --delmonitor`, which Xvfb tells no client of either.
+  void DeleteMonitor(const std::string& name);
+  // Has the server tell its clients that RandR's state changed, as it does not for monitors set
+  // or deleted: making its output the primary one again sends RandR's screen, CRTC and output
+  // notifications.
+  void AnnounceMonitors();
 
  private:
   // Runs xrandr on this server with `args`; throws std::runtime_error when it fails.

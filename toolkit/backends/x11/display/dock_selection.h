@@ -1,6 +1,7 @@
 // DockSelection: the screen's dock role as an ICCCM manager selection named _OS_DOCK_S<screen
-// number> (_OS_DOCK_S<screen number>_<monitor> for a program that shows on one monitor), so that a second program of this toolkit on a screen finds the first instead of
-// stacking a second strip on it.
+// number> (_OS_DOCK_S<screen number>_<monitor> for a program that shows on one monitor), so that a
+// second program of this toolkit on a screen finds the first instead of stacking a second strip on
+// it.
 //
 // Claiming, as ICCCM asks of a manager: the owner is a 1x1 input-only window of its own, never
 // mapped; the claim's time is a real server timestamp (the PropertyNotify of an empty append to

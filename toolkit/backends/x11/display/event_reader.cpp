@@ -173,7 +173,7 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      if (e->window == m_x.Root()) return m_root.ScreenSizeChanged(IPoint(e->width, e->height));
+      if (e->window == m_x.Root()) return m_root.ScreenMayHaveChanged();
       return m_clients.GeometryChanged(e->window);
     }
     case XCB_DESTROY_NOTIFY: {
@@ -190,12 +190,7 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
       return;
     default:
       if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
-        const auto* e = reinterpret_cast<const xcb_randr_screen_change_notify_event_t*>(event);
-        const bool turned =
-            e->rotation & (XCB_RANDR_ROTATION_ROTATE_90 | XCB_RANDR_ROTATION_ROTATE_270);
-        m_root.ScreenSizeChanged(turned ? IPoint(e->height, e->width)
-                                        : IPoint(e->width, e->height));
-        m_root.MonitorsMayHaveChanged();
+        m_root.ScreenMayHaveChanged();
       } else if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_NOTIFY) {
         // A CRTC or output that changed: a monitor may have come, gone or moved.
         m_root.MonitorsMayHaveChanged();

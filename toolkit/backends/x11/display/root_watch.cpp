@@ -1,6 +1,7 @@
 // The reader's watch over the root window.
 #include "backends/x11/display/root_watch.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -156,8 +157,20 @@ void RootWatch::MapAgain(NativeWindow& window) {
   m_x.Flush();
 }
 
-void RootWatch::ScreenSizeChanged(IPoint size) {
-  if (m_desktop.SetScreenSize(size)) PostScreenChanged();
+void RootWatch::ScreenMayHaveChanged() {
+  if (!m_screenSize.Begin()) return;
+  // The root's own geometry, not the size an event carries: a server that joins screens with
+  // Xinerama tells of its first screen's size in both RandR's event and the root's configure.
+  const xcb_get_geometry_cookie_t cookie = xcb_get_geometry(m_x.get(), m_x.Root());
+  m_markers.After([this, cookie] {
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> root(
+        xcb_get_geometry_reply(m_x.get(), cookie, nullptr), &std::free);
+    if (root && m_desktop.SetScreenSize(IPoint(root->width, root->height))) PostScreenChanged();
+    // Also the one moment that tells of new Xinerama heads, which have no events of their own,
+    // and of the whole screen's new size where it is the one monitor.
+    MonitorsMayHaveChanged();
+    if (m_screenSize.End()) ScreenMayHaveChanged();
+  });
 }
 
 void RootWatch::MonitorsMayHaveChanged() {
@@ -168,7 +181,7 @@ void RootWatch::MonitorsMayHaveChanged() {
   }
   m_monitorsInFlight = true;
   read_monitors(
-      m_x.get(), m_x.Root(), m_monitors.Randr15(), m_desktop.ScreenSize(),
+      m_x.get(), m_x.Root(), m_monitors.Sources(), m_desktop.ScreenSize(),
       [this](std::function<void()> step) { m_markers.After(std::move(step)); },
       [this](std::vector<MonitorInfo> monitors) {
         m_monitorsInFlight = false;

@@ -46,12 +46,12 @@ class RootWatch {
 
   // A property of the root window changed.
   void PropertyChanged(xcb_atom_t atom);
-  // The screen now has this size in device pixels (root configure or RandR). It reaches every
-  // window twice, in logical pixels: as the screen's change and as the active desktop's
-  // re-activation.
-  void ScreenSizeChanged(IPoint size);
-  // RandR said that the screen, a CRTC or an output changed: the monitors are read again, and a
-  // change of them reaches the registry and the display.
+  // The root was configured or RandR said that the screen changed: its size is read, and a new
+  // one reaches every window twice, in logical pixels: as the screen's change and as the active
+  // desktop's re-activation. The monitors are read again after it.
+  void ScreenMayHaveChanged();
+  // RandR said that a CRTC or an output changed, or the screen may have: the monitors are read
+  // again, and a change of them reaches the registry and the display.
   void MonitorsMayHaveChanged();
 
  private:
@@ -96,6 +96,7 @@ class RootWatch {
   std::array<Reading, DesktopState::PROPERTY_COUNT> m_reads;
   Reading m_mapping;
   Reading m_resources;
+  Reading m_screenSize;
   // The last activation posted to each window's port, which may still wait in its queue.
   std::map<int, std::shared_ptr<PendingMessage>> m_activations;
 };

@@ -5,6 +5,7 @@
 #include <xcb/randr.h>
 #include <xcb/shape.h>
 #include <xcb/shm.h>
+#include <xcb/xinerama.h>
 
 #include <errno.h>
 
@@ -75,6 +76,13 @@ uint8_t select_randr(xcb_connection_t* c, xcb_window_t root, bool& randr15) {
   return ext->first_event;
 }
 
+// Xinerama's heads are read when the server has the extension: its own (screens joined with
+// +xinerama) or RandR's account of its monitors under that name. Xinerama has no events.
+bool has_xinerama(xcb_connection_t* c) {
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xinerama_id);
+  return ext && ext->present;
+}
+
 }  // namespace
 
 struct X11Display::Private {
@@ -95,9 +103,10 @@ struct X11Display::Private {
     // Root events first, then the reads: no change slips in between.
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
-    bool randr15 = false;
-    const uint8_t randrEvent = select_randr(c, x.Root(), randr15);
-    monitors.UseRandr15(randr15);
+    MonitorSources sources;
+    const uint8_t randrEvent = select_randr(c, x.Root(), sources.randr15);
+    sources.xinerama = has_xinerama(c);
+    monitors.UseSources(sources);
     desktop.ReadAll();
     // The registry lists what the window manager lists: without one there is nothing, until one
     // starts (its client list is followed from then on).
@@ -109,7 +118,7 @@ struct X11Display::Private {
     }
     // Before the first window: a strip is placed on its monitor from the start.
     read_monitors(
-        c, x.Root(), randr15, desktop.ScreenSize(), [](std::function<void()> step) { step(); },
+        c, x.Root(), sources, desktop.ScreenSize(), [](std::function<void()> step) { step(); },
         [this](std::vector<MonitorInfo> found) { monitors.Set(std::move(found)); });
     scale.FromResources(PropertyRead(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
                                      ScreenScale::MAX_RESOURCE_ITEMS)

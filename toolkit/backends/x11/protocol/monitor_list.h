@@ -1,7 +1,8 @@
 // MonitorList: the X screen's monitors as last read, shared by the display (which tells its
 // windows and Monitors()) and the window registry (which tells on which monitor each client is).
 // read_monitors reads them: RandR 1.5's active monitors (xrandr --listmonitors; a server may also
-// have them made by xrandr --setmonitor), else the whole screen as one monitor named "screen".
+// have them made by xrandr --setmonitor) and the Xinerama heads, and keeps what choose_monitors
+// (monitor_choice.h) picks of them.
 //
 // Threads: the list is thread-safe; read_monitors runs its steps where `afterReplies` puts them.
 #pragma once
@@ -17,27 +18,33 @@
 
 namespace os::x11 {
 
+// Which descriptions of its monitors the server gives.
+struct MonitorSources {
+  bool randr15 = false;  // RandR 1.5's monitors
+  bool xinerama = false;
+};
+
 class MonitorList {
  public:
   std::vector<MonitorInfo> Get() const;
   // True when the list differs from the one it replaces.
   bool Set(std::vector<MonitorInfo> monitors);
-  // Whether the server has RandR 1.5's monitors; set once, before the reader starts.
-  void UseRandr15(bool randr15) { m_randr15 = randr15; }
-  bool Randr15() const { return m_randr15; }
+  // What the server gives; set once, before the reader starts.
+  void UseSources(MonitorSources sources) { m_sources = sources; }
+  MonitorSources Sources() const { return m_sources; }
 
  private:
-  bool m_randr15 = false;
+  MonitorSources m_sources;
   mutable std::mutex m_lock;
   std::vector<MonitorInfo> m_monitors;
 };
 
 using MonitorSteps = std::function<void(std::function<void()>)>;
 
-// Asks for the monitors (with RandR 1.5 when `randr15`) and gives them to `done` once the
-// replies have come, each step queued through `afterReplies`, so that nothing waits for the
-// server; with a step runner that runs a step at once, the reads wait for their replies instead.
-void read_monitors(xcb_connection_t* c, xcb_window_t root, bool randr15, IPoint screen,
+// Asks for the monitors from `sources` and gives them to `done` once the replies have come, each
+// step queued through `afterReplies`, so that nothing waits for the server; with a step runner
+// that runs a step at once, the reads wait for their replies instead.
+void read_monitors(xcb_connection_t* c, xcb_window_t root, MonitorSources sources, IPoint screen,
                    const MonitorSteps& afterReplies,
                    std::function<void(std::vector<MonitorInfo>)> done);
 
