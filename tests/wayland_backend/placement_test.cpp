@@ -80,7 +80,28 @@ TEST(DockPlacement, AStripLiesAlongTheNearerEdgeWithAZoneAsDeepAsItself) {
       {"a column on the left", {0, 0, 40, 768}, {L | T | B, 40, 0, 40}},
       {"a short column on the right", {984, 100, 40, 300}, {R | T | B, 40, 300, 40}},
   };
-  for (const Case& c : cases) EXPECT_EQ(dock_placement(c.frame, screen), c.placement) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(dock_placement(c.frame, {0, 0, screen.x, screen.y}), c.placement) << c.what;
+  }
+}
+
+// A strip at the bottom of an output anywhere in the compositor's space lies along that output's
+// bottom edge, across its width.
+TEST(DockPlacement, TheBottomRuleOnAnOutputAwayFromTheOrigin) {
+  constexpr uint32_t L = ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT, R = ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT,
+                     B = ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM;
+  const FrameGeometry outputs[] = {
+      {1920, 0, 1280, 720},   // beside another
+      {0, 1080, 1280, 720},   // below another
+      {0, -720, 1280, 720},   // above another
+      {-1280, 0, 1280, 720},  // left of another
+      {-1280, -720, 1280, 720},
+  };
+  for (const FrameGeometry& o : outputs) {
+    const FrameGeometry strip{o.x, o.y + o.height - 31, o.width, 31};
+    EXPECT_EQ(dock_placement(strip, o), (DockPlacement{B | L | R, 0, 31, 31}))
+        << "an output at " << o.x << "," << o.y;
+  }
 }
 
 TEST(PixelArea, RectanglesRoundOutwardsAndStayInside) {

@@ -2,10 +2,14 @@
 #include "backends/wayland/display/dock_placement.h"
 
 #include "backends/wayland/display/protocols.h"
+#include "core/geometry.h"
 
 namespace os::wayland {
 
-DockPlacement dock_placement(const FrameGeometry& g, IPoint screen) {
+DockPlacement dock_placement(const FrameGeometry& frame, const FrameGeometry& output) {
+  // On the output's own axes, which are the layer surface's.
+  const FrameGeometry g{frame.x - output.x, frame.y - output.y, frame.width, frame.height};
+  const IPoint screen(output.width, output.height);
   DockPlacement p;
   p.width = g.width;
   p.height = g.height;

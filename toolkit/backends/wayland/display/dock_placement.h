@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "backends/wayland/display/pixel_area.h"
-#include "core/geometry.h"
 
 namespace os::wayland {
 
@@ -18,6 +17,8 @@ struct DockPlacement {
   bool operator==(const DockPlacement&) const = default;
 };
 
-DockPlacement dock_placement(const FrameGeometry& frame, IPoint screen);
+// `frame` and `output` (the output's place and logical size) in the compositor's space, where
+// outputs lie side by side, one above another or anywhere else.
+DockPlacement dock_placement(const FrameGeometry& frame, const FrameGeometry& output);
 
 }  // namespace os::wayland

@@ -252,11 +252,13 @@ std::string Globals::MonitorNameOf(const wl_output* output) const {
   return {};
 }
 
-IPoint Globals::OutputSize(const wl_output* output) const {
+FrameGeometry Globals::OutputArea(const wl_output* output) const {
   for (size_t i = 0; i < m_outputs.size(); ++i) {
-    if (m_outputs[i] == output) return logical_size(m_infos[i]);
+    if (m_outputs[i] != output) continue;
+    const IPoint size = logical_size(m_infos[i]);
+    return FrameGeometry{m_infos[i].x, m_infos[i].y, size.x, size.y};
   }
-  return IPoint(0, 0);
+  return FrameGeometry{0, 0, 0, 0};
 }
 
 wl_output* Globals::ChosenOutput() const {

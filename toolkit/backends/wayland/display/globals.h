@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backends/wayland/display/output_choice.h"
+#include "backends/wayland/display/pixel_area.h"
 #include "core/geometry.h"
 
 struct xdg_wm_base;
@@ -75,10 +76,10 @@ class Globals {
   // The dock's output (null when there is none yet) and its logical size ((0, 0) then).
   wl_output* ChosenOutput() const;
   // Every complete output as a monitor (output_choice.h), the output of a monitor's name (null
-  // when there is none), and an output's logical size ((0, 0) for one not known).
+  // when there is none), and an output's place and logical size (all 0 for one not known).
   std::vector<MonitorInfo> Monitors() const;
   wl_output* OutputNamed(const std::string& name) const;
-  IPoint OutputSize(const wl_output* output) const;
+  FrameGeometry OutputArea(const wl_output* output) const;
   // The monitor name of an output; empty for one that is not (or not yet) a monitor.
   std::string MonitorNameOf(const wl_output* output) const;
   IPoint ScreenSize() const;

@@ -147,7 +147,7 @@ wl_output* NativeWindow::DockOutput() const {
 }
 
 void NativeWindow::PlaceDock() {
-  const DockPlacement p = dock_placement(m_geometry, m_globals.OutputSize(DockOutput()));
+  const DockPlacement p = dock_placement(m_geometry, m_globals.OutputArea(DockOutput()));
   zwlr_layer_surface_v1_set_anchor(m_layer, p.anchors);
   zwlr_layer_surface_v1_set_size(m_layer, static_cast<uint32_t>(p.width),
                                  static_cast<uint32_t>(p.height));
