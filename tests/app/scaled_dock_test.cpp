@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "app/app_window.h"
+#include "backends/registry/shared_icon.h"
 #include "buttons/window_button.h"
 #include "core/device_scale.h"
 #include "display/display.h"
 #include "dock_fixture.h"
+#include "images/icon_pixels.h"
+#include "pixels.h"
 #include "platform/window_notification.h"
 
 namespace {
@@ -256,6 +259,43 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ScaledIconTest,
                                            IconCase{1.5, {{48, kAt48}}, kAt48},
                                            IconCase{2.0, {{48, kAt48}, {36, kAt36}}, kAt48},
                                            IconCase{2.0, {}, kBase}));
+
+// An icon as a backend's registry shares it (a 24 x 24 picture with a finer 48 x 48 one of a
+// one-pixel checker): at scale 2 the button shows the checker pixel for pixel, which no
+// enlarged 24 x 24 picture could; at 1.5 the checker brought down, never the small picture.
+constexpr os::Color32_s kSmall{18, 171, 52, 255};
+
+class SharedIconTest : public DockFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(SharedIconTest, TheFinerRecordIsDrawnAtDeviceResolution) {
+  driver.SetScale(GetParam());
+  Start();
+  constexpr int kSide = 48;
+  auto checker = std::make_shared<os::IconPixels>();
+  checker->width = checker->height = kSide;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x)
+      checker->pixels.push_back((x + y) % 2 ? 0xffffffffu : 0xff000000u);
+  }
+  const os::IconPixels icon{os::WINDOW_ICON_SIDE,
+                            os::WINDOW_ICON_SIDE,
+                            std::vector<uint32_t>(24 * 24, kSmall.Pack()),
+                            {checker}};
+  const os::registry::SharedIcon shared(icon);
+  os::RegistryEntry entry;
+  entry.id = "w1";
+  entry.title = "Terminal";
+  entry.iconHandle = shared.Handle();
+  ASSERT_EQ(driver.RegisterWindow(entry), os::OK);
+  driver.Sync();
+  const Pixmap image = driver.Pixels(dock);
+  EXPECT_EQ(CountOf(image, kSmall), GetParam() == 1.0 ? 24 * 24 : 0);
+  tarvo::test::Pixels seen{image.width, image.height, {}};
+  for (const uint32_t p : image.pixels) seen.pixels.push_back(p & 0xFFFFFF);
+  EXPECT_EQ(seen.Checkers(kSide), GetParam() == 2.0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SharedIconTest, ::testing::Values(1.0, 1.5, 2.0));
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledDockTest,
                          ::testing::Values(ScaleCase{1.5, 47}, ScaleCase{2.0, 62}));

@@ -1,10 +1,12 @@
 // Tarvo end to end at the scale of the X resources: `xrdb -merge` of an Xft.dpi before tarvo
 // starts, or while it runs, makes the strip as many device pixels high as its 31 logical rows
-// take and its strut reserve them, on a screen whose device size is the scale times 1024 x 768.
+// take and its strut reserve them, on a screen whose device size is the scale times 1024 x 768;
+// a window's icon is drawn from the _NET_WM_ICON record that suits the device pixels.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "capture.h"
 #include "child_process.h"
+#include "pixels.h"
 #include "tarvo_session_test.h"
 
 namespace tarvo::test {
@@ -128,6 +131,63 @@ TEST_F(ScaleTest, AChangeOfXftDpiWhileRunningIsFollowed) {
   ASSERT_TRUE(XrdbMerge(session->Server().Name(), "Xft.dpi: 96\n"));
   EXPECT_TRUE(StripIs({DOCK_HEIGHT, kAt2.screenWidth, kAt2.screenHeight}));
   ExpectRowsScaled({DOCK_HEIGHT, kAt2.screenWidth, kAt2.screenHeight}, 1.0);
+  EXPECT_TRUE(session->Process().Running()) << session->Output();
+}
+
+// The strip's device pixels (in 0xRRGGBB) once tarvo has caught up.
+Pixels strip_pixels(X11Session& session, const ScaledStrip& s) {
+  EXPECT_TRUE(session.Sync());
+  std::optional<Capture> strip = capture(session.X().get(), session.X().Root(), 0,
+                                         s.screenHeight - s.rows, s.screenWidth, s.rows);
+  EXPECT_TRUE(strip);
+  if (!strip) return {};
+  for (uint32_t& p : strip->pixels) p &= 0xFFFFFF;
+  return Pixels{strip->width, strip->height, std::move(strip->pixels)};
+}
+
+// The 24-pixel record's colour, which nothing else in the strip has.
+constexpr uint32_t kGreen = 0x12AB34, kBlack = 0x000000, kWhite = 0xFFFFFF;
+
+TEST_F(ScaleTest, IconsComeFromTheRecordOfTheDevicePixelsAndFollowTheScale) {
+  StartOn(kAt2);
+  ASSERT_TRUE(session);
+  // A green record for 24 pixels and a one-pixel checker of 48.
+  std::vector<uint32_t> icon{24, 24};
+  icon.resize(icon.size() + 24 * 24, 0xFF000000 | kGreen);
+  icon.insert(icon.end(), {48, 48});
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) icon.push_back(0xFF000000 | ((x + y) % 2 ? kWhite : kBlack));
+  }
+  x().SelectInput(x().Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+  const xcb_window_t client = x().CreateClient(
+      "checkered", {100, 100, 300, 200}, {}, std::nullopt,
+      [&](xcb_window_t w) { x().SetProperty32(w, "_NET_WM_ICON", XCB_ATOM_CARDINAL, icon); });
+  ASSERT_TRUE(x().WaitUntil([&] {
+    const auto list = x().Property32(x().Root(), "_NET_CLIENT_LIST");
+    return list && std::find(list->begin(), list->end(), client) != list->end();
+  }));
+  const ScaledStrip at1{DOCK_HEIGHT, kAt2.screenWidth, kAt2.screenHeight};
+  const ScaledStrip at15{47, kAt2.screenWidth, kAt2.screenHeight};
+  struct Step {
+    const char* dpi;
+    ScaledStrip strip;
+    int green;     // pixels of the 24-pixel record
+    int checkers;  // 48-pixel checkers, pixel for pixel
+  } steps[] = {
+      {nullptr, at1, 24 * 24, 0}, {"192", kAt2, 0, 1},
+      {"144", at15, 0, 0},  // the 48 record brought down to 36, not the 24 one enlarged
+      {"96", at1, 24 * 24, 0},    {"192", kAt2, 0, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.dpi ? step.dpi : "at the start");
+    if (step.dpi) {
+      ASSERT_TRUE(XrdbMerge(session->Server().Name(), std::string("Xft.dpi: ") + step.dpi + "\n"));
+    }
+    ASSERT_TRUE(StripIs(step.strip));
+    const Pixels strip = strip_pixels(*session, step.strip);
+    EXPECT_EQ(std::count(strip.pixels.begin(), strip.pixels.end(), kGreen), step.green);
+    EXPECT_EQ(strip.Checkers(48), step.checkers);
+  }
   EXPECT_TRUE(session->Process().Running()) << session->Output();
 }
 

@@ -26,6 +26,9 @@ struct Pixels {
   }
   // The part inside `area`; pixels outside the image are 0.
   Pixels Crop(const Rect& area) const;
+  // How many squares of `side` pixels hold a one-pixel checker of black and white that starts
+  // with black: a picture drawn pixel for pixel, none of it lost to resampling.
+  int Checkers(int side) const;
   bool operator==(const Pixels&) const = default;
 };
 

@@ -43,7 +43,7 @@ std::vector<uint8_t> States(std::vector<uint32_t> words) {
 }
 
 std::shared_ptr<const IconPixels> SolidIcon(uint32_t pixel) {
-  return std::make_shared<const IconPixels>(IconPixels{2, 2, std::vector<uint32_t>(4, pixel)});
+  return std::make_shared<const IconPixels>(IconPixels{2, 2, std::vector<uint32_t>(4, pixel), {}});
 }
 
 class ForeignToplevelTest : public ::testing::Test {

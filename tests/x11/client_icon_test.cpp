@@ -1,5 +1,6 @@
 // Choosing a client's icon among the records of its _NET_WM_ICON: which record wins, and that
-// the pixels taken are that record's own.
+// the pixels taken are that record's own; and which one comes along as the finer picture at each
+// device scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "backends/x11/registry/client_icon.h"
+#include "core/device_scale.h"
+#include "platform/window_notification.h"
 
 namespace os::x11 {
 namespace {
@@ -94,7 +97,7 @@ TEST(ClientIconTest, RecordsAreFramedByTheirOwnLengths) {
     const std::optional<IconPixels> icon = choose_icon(c.items);
     EXPECT_EQ(icon.has_value(), c.found) << c.what;
     if (icon && c.found) {
-      EXPECT_EQ(*icon, (IconPixels{16, 16, std::vector<uint32_t>(256, 0xff000000)})) << c.what;
+      EXPECT_EQ(*icon, (IconPixels{16, 16, std::vector<uint32_t>(256, 0xff000000), {}})) << c.what;
     }
   }
 }
@@ -168,6 +171,105 @@ TEST(ClientIconTest, ScanResumesOnlyWhenThePropertyGoesOn) {
   EXPECT_FALSE(scan.resumeAt);
   ASSERT_TRUE(scan.best);
   EXPECT_EQ(scan.best->width, 16);
+}
+
+// "WxH #record" of a picture; "none" for null.
+std::string shown(const IconPixels* icon) {
+  if (!icon) return "none";
+  return std::to_string(icon->width) + "x" + std::to_string(icon->height) + " #" +
+         std::to_string(icon->pixels.empty() ? -1 : int(icon->pixels.front() & 0xff));
+}
+
+// At each scale the button's icon takes Length(24) device pixels a side: 24, 36, 48 and 72.
+TEST(ClientIconTest, TheFinerPictureSuitsTheDevicePixelsOfEachScale) {
+  using Sizes = std::vector<std::pair<uint32_t, uint32_t>>;
+  const Sizes usual{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {256, 256}};
+  struct Case {
+    const char* what;
+    Sizes sizes;
+    double scale;
+    std::string icon, finer;  // "none": no finer picture
+  } cases[] = {
+      {"the usual records at 1", usual, 1.0, "24x24 #1", "none"},
+      {"the usual records at 1.5", usual, 1.5, "24x24 #1", "48x48 #3"},
+      {"the usual records at 2", usual, 2.0, "24x24 #1", "48x48 #3"},
+      {"the usual records at 3", usual, 3.0, "24x24 #1", "256x256 #5"},
+      {"only small ones: none larger than the icon", {{16, 16}, {24, 24}}, 2.0, "24x24 #1", "none"},
+      {"a lone 48 is icon and finer picture", {{48, 48}}, 2.0, "48x48 #0", "48x48 #0"},
+      {"too small for 3, the largest", {{24, 24}, {32, 32}, {48, 48}}, 3.0, "24x24 #0", "48x48 #2"},
+      {"a record past the bound is never finer", {{24, 24}, {300, 300}}, 2.0, "24x24 #0", "none"},
+      {"nor when it is all there is", {{512, 512}}, 2.0, "512x512 #0", "none"},
+      {"the bound itself counts",
+       {{24, 24}, {256, 256}, {512, 512}},
+       8.0,
+       "24x24 #0",
+       "256x256 #1"},
+      {"out of order, the first of equals",
+       {{64, 64}, {24, 24}, {40, 40}, {40, 40}},
+       1.5,
+       "24x24 #1",
+       "40x40 #2"},
+      {"one side fits, the other does not",
+       {{24, 24}, {48, 30}, {40, 40}},
+       1.5,
+       "24x24 #0",
+       "40x40 #2"},
+  };
+  for (const Case& c : cases) {
+    const uint32_t side = uint32_t(DeviceScale(c.scale).Length(WINDOW_ICON_SIDE));
+    const std::optional<IconPixels> icon = choose_icon(records(c.sizes), side);
+    ASSERT_TRUE(icon) << c.what;
+    EXPECT_EQ(shown(&*icon), c.icon) << c.what;
+    ASSERT_LE(icon->finer.size(), 1u) << c.what;
+    EXPECT_EQ(shown(icon->finer.empty() ? nullptr : icon->finer[0].get()), c.finer) << c.what;
+    for (const auto& finer : icon->finer) {
+      EXPECT_EQ(finer->pixels.size(), size_t(finer->width) * size_t(finer->height)) << c.what;
+      EXPECT_TRUE(finer->finer.empty()) << c.what;
+    }
+  }
+}
+
+// Read in pieces, the finer choice spans the reads as the icon's does.
+TEST(ClientIconTest, TheFinerPictureIsChosenAcrossReads) {
+  const std::vector<uint32_t> property = records({{48, 48}, {24, 24}, {64, 64}, {36, 36}});
+  IconScan scan;
+  scan.finerSide = 36;
+  scan_icon_records(std::span<const uint32_t>(property.data(), 48 * 48 + 2 + 24 * 24 + 2), 0,
+                    property.size() - (48 * 48 + 2 + 24 * 24 + 2), scan);
+  ASSERT_TRUE(scan.best);
+  EXPECT_EQ(shown(scan.best.get()), "24x24 #1");
+  ASSERT_EQ(scan.best->finer.size(), 1u);
+  EXPECT_EQ(shown(scan.best->finer[0].get()), "48x48 #0");
+  ASSERT_TRUE(scan.resumeAt);
+  const std::span<const uint32_t> rest(property.data() + *scan.resumeAt,
+                                       property.size() - *scan.resumeAt);
+  scan_icon_records(rest, *scan.resumeAt, 0, scan);
+  EXPECT_EQ(shown(scan.best.get()), "24x24 #1");
+  ASSERT_EQ(scan.best->finer.size(), 1u);
+  EXPECT_EQ(shown(scan.best->finer[0].get()), "36x36 #3");
+}
+
+// An icon pixmap is one picture: at a larger scale it is its own finer picture when it has more
+// pixels than the button's icon, within the bound.
+TEST(ClientIconTest, ALonePictureIsItsOwnFinerOneWhereThatHelps) {
+  struct Case {
+    int side;
+    uint32_t finerSide;
+    bool finer;
+  } cases[] = {{48, 24, false}, {48, 48, true},  {32, 72, true},  {24, 48, false},
+               {16, 48, false}, {256, 48, true}, {257, 48, false}};
+  for (const Case& c : cases) {
+    const auto icon = std::make_shared<const IconPixels>(
+        IconPixels{c.side, c.side, std::vector<uint32_t>(size_t(c.side) * size_t(c.side)), {}});
+    const std::shared_ptr<const IconPixels> shownIcon = with_own_finer(icon, c.finerSide);
+    ASSERT_TRUE(shownIcon);
+    EXPECT_EQ(shownIcon->width, c.side);
+    EXPECT_EQ(shownIcon->finer.size(), c.finer ? 1u : 0u) << c.side << " for " << c.finerSide;
+    if (c.finer) {
+      EXPECT_EQ(shownIcon->finer[0], icon);
+    }
+  }
+  EXPECT_EQ(with_own_finer(nullptr, 48), nullptr);
 }
 
 }  // namespace

@@ -320,6 +320,58 @@ TEST_F(AppIconsTest, ManyAppIdsCostABoundedCache) {
   EXPECT_EQ(*again, *first);
 }
 
+// At a larger scale an icon carries a finer picture for the device pixels its side takes: the
+// theme's file nearest that size, an SVG rendered at it, a PNG brought down to it but never
+// enlarged; nothing where that would be no finer than the icon itself.
+TEST_F(AppIconsTest, FinerPicturesForTheDevicePixelsOfALargerScale) {
+  tree.Write("usr/share/icons/hicolor/index.theme",
+             Index({"24x24/apps:24:Fixed", "48x48/apps:48:Fixed", "scalable/apps:48:Scalable"}));
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/both.png", 24, 24, 0xff111111);
+  tree.WritePng("usr/share/icons/hicolor/48x48/apps/both.png", 48, 48, 0xff222222);
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/small.png", 24, 24, 0xff333333);
+  tree.WritePng("usr/share/icons/hicolor/24x24/apps/drawn.png", 24, 24, 0xff444444);
+  // A stripe a twelfth of the picture wide: drawn at the device size its edge is sharp, a
+  // picture of 24 enlarged would blur it.
+  tree.Write("usr/share/icons/hicolor/scalable/apps/drawn.svg",
+             "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48' viewBox='0 0 48 48'>"
+             "<rect width='48' height='48' fill='#ffffff'/>"
+             "<rect x='0' width='4' height='48' fill='#000000'/></svg>");
+  const std::string logo = tree.WritePng("opt/logo.png", 64, 64, 0xff555555);
+  tree.Write("usr/share/applications/logo.desktop", "[Desktop Entry]\nIcon=" + logo + "\n");
+  struct Case {
+    const char* app;
+    int side;        // the finer side asked for
+    int finer;       // the finer picture's side; 0: none
+    uint32_t pixel;  // its pixel at (10, 10), or the icon's own without one
+  } cases[] = {
+      {"both", 24, 0, 0xff111111},  {"both", 48, 48, 0xff222222},  {"both", 36, 36, 0xff222222},
+      {"small", 48, 0, 0xff333333}, {"drawn", 72, 72, 0xffffffff}, {"drawn", 36, 36, 0xffffffff},
+      {"logo", 48, 48, 0xff555555}, {"logo", 96, 64, 0xff555555},
+  };
+  auto icons = Icons();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.app) + " at " + std::to_string(c.side));
+    icons->SetFinerSide(c.side);
+    const auto icon = icons->Find(c.app);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, SIDE);
+    ASSERT_EQ(icon->finer.size(), c.finer ? 1u : 0u);
+    const os::IconPixels& shown = c.finer ? *icon->finer[0] : *icon;
+    EXPECT_EQ(shown.width, c.finer ? c.finer : SIDE);
+    EXPECT_EQ(PixelAt(shown, 10, 10), c.pixel);
+    if (std::string(c.app) == "drawn") {
+      const int stripe = c.finer / 12;
+      for (int y = 0; y < c.finer; ++y) {
+        EXPECT_EQ(PixelAt(shown, stripe - 1, y), 0xff000000u) << "row " << y;
+        EXPECT_EQ(PixelAt(shown, stripe, y), 0xffffffffu) << "row " << y;
+      }
+    }
+  }
+  EXPECT_FALSE(icons->SetFinerSide(96)) << "the same side again";
+  EXPECT_TRUE(icons->SetFinerSide(24));
+  EXPECT_TRUE(icons->Find("both")->finer.empty()) << "at scale 1 again, no finer pictures";
+}
+
 TEST_F(AppIconsTest, UnknownAppIdsCostNoFileOperationsOnceTheFoldersAreRead) {
   // A user theme that inherits another, hicolor with folders of several sizes, entries with and
   // without StartupWMClass, and unthemed pixmaps.

@@ -65,15 +65,37 @@ std::shared_ptr<const IconPixels> AppIcons::Generic() {
   return m_generic;
 }
 
+bool AppIcons::SetFinerSide(int side) {
+  side = side > WINDOW_ICON_SIDE ? side : 0;
+  if (side == m_finerSide) return false;
+  m_finerSide = side;
+  m_cache.clear();
+  m_generic.reset();
+  return true;
+}
+
+std::shared_ptr<const IconPixels> AppIcons::WithFiner(std::shared_ptr<const IconPixels> icon,
+                                                      const std::optional<std::string>& file) {
+  if (!icon || !m_finerSide || !file) return icon;
+  std::shared_ptr<const IconPixels> finer = load_finer_icon_file(*file, m_finerSide);
+  if (!finer) return icon;
+  IconPixels both = *icon;
+  both.finer = {std::move(finer)};
+  return std::make_shared<const IconPixels>(std::move(both));
+}
+
 std::shared_ptr<const IconPixels> AppIcons::Named(const std::string& name) {
-  const std::optional<std::string> file =
-      m_themes.Find(without_image_extension(name), WINDOW_ICON_SIDE);
-  return file ? load_icon_file(*file) : nullptr;
+  const std::string bare = without_image_extension(name);
+  const std::optional<std::string> file = m_themes.Find(bare, WINDOW_ICON_SIDE);
+  if (!file) return nullptr;
+  // The theme's folder for the device size may hold another file (a larger PNG, an SVG).
+  return WithFiner(load_icon_file(*file), m_finerSide ? m_themes.Find(bare, m_finerSide) : file);
 }
 
 std::shared_ptr<const IconPixels> AppIcons::Look(const std::string& appId) {
   if (const std::optional<std::string> icon = m_entries.IconOf(appId)) {
-    const auto found = icon->front() == '/' ? load_icon_file(*icon) : Named(*icon);
+    const auto found =
+        icon->front() == '/' ? WithFiner(load_icon_file(*icon), *icon) : Named(*icon);
     if (found) return found;
   }
   return Named(appId);

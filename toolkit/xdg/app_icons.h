@@ -8,15 +8,21 @@
 // The user's icon theme is the one GTK programs use, from gtk-icon-theme-name in
 // $XDG_CONFIG_HOME/gtk-3.0/settings.ini, else gtk-4.0's; without one, hicolor alone.
 //
+// For a display of a larger device scale (SetFinerSide), each icon carries a finer picture: the
+// theme's icon nearest that many device pixels (or the same absolute file), an SVG rendered at
+// that size (icon_image.h).
+//
 // Results, found or not, are kept per app_id (up to MAX_CACHED_APPS; then the cache starts
-// afresh, so that clients inventing app_ids cost a bounded amount of memory). Icons installed
-// after a lookup are not seen. Not thread-safe: the backend's reader thread owns it.
+// afresh, so that clients inventing app_ids cost a bounded amount of memory), until the finer
+// side changes. Icons installed after a lookup are not seen. Not thread-safe: the backend's
+// reader thread owns it.
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,14 +56,23 @@ class AppIcons {
   // once.
   std::shared_ptr<const IconPixels> Generic();
 
+  // The device pixels an icon's side takes on the display's largest scale; at most
+  // WINDOW_ICON_SIDE (the default): icons come without finer pictures. True when it changed,
+  // and with it every icon found from now on.
+  bool SetFinerSide(int side);
+
  private:
   std::shared_ptr<const IconPixels> Look(const std::string& appId);
   std::shared_ptr<const IconPixels> Named(const std::string& name);
+  // `icon` with the finer picture from `file`, when there is one.
+  std::shared_ptr<const IconPixels> WithFiner(std::shared_ptr<const IconPixels> icon,
+                                              const std::optional<std::string>& file);
 
   DesktopEntries m_entries;
   IconThemes m_themes;
   std::map<std::string, std::shared_ptr<const IconPixels>> m_cache;
   std::shared_ptr<const IconPixels> m_generic;
+  int m_finerSide = 0;
 };
 
 }  // namespace os::xdg

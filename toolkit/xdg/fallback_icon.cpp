@@ -16,8 +16,10 @@ constexpr uint32_t TITLE = 0xff4868a0;  // the selection blue
 constexpr uint32_t BODY = 0xfff0f2f5;   // a light face
 
 IconPixels draw() {
-  IconPixels icon{WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
-                  std::vector<uint32_t>(size_t(WINDOW_ICON_SIDE) * WINDOW_ICON_SIDE, 0)};
+  IconPixels icon{WINDOW_ICON_SIDE,
+                  WINDOW_ICON_SIDE,
+                  std::vector<uint32_t>(size_t(WINDOW_ICON_SIDE) * WINDOW_ICON_SIDE, 0),
+                  {}};
   for (int y = TOP; y <= BOTTOM; ++y) {
     for (int x = LEFT; x <= RIGHT; ++x) {
       const bool edge = x == LEFT || x == RIGHT || y == TOP || y == BOTTOM;

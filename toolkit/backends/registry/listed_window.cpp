@@ -9,8 +9,10 @@ namespace {
 // Stands for an icon that went away: a receiver imports it like any other and shows nothing.
 std::shared_ptr<const IconPixels> transparent_icon() {
   static const auto icon = std::make_shared<const IconPixels>(
-      IconPixels{WINDOW_ICON_SIDE, WINDOW_ICON_SIDE,
-                 std::vector<uint32_t>(WINDOW_ICON_SIDE * WINDOW_ICON_SIDE, 0)});
+      IconPixels{WINDOW_ICON_SIDE,
+                 WINDOW_ICON_SIDE,
+                 std::vector<uint32_t>(WINDOW_ICON_SIDE * WINDOW_ICON_SIDE, 0),
+                 {}});
   return icon;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "core/status.h"
 
@@ -17,19 +18,31 @@ const IconPixels& checked(const IconPixels& icon) {
   return icon;
 }
 
+// The icon's words have the bitmap's own pixel layout; rows may be padded.
+void copy_pixels(const IconPixels& icon, Bitmap& bitmap) {
+  uint8_t* raster = bitmap.LockRaster();
+  const size_t rowBytes = size_t(icon.width) * sizeof(uint32_t);
+  for (int y = 0; y < icon.height; ++y) {
+    std::memcpy(raster + size_t(y) * size_t(bitmap.GetBytesPerRow()),
+                icon.pixels.data() + size_t(y) * size_t(icon.width), rowBytes);
+  }
+  bitmap.UnlockRaster();
+}
+
 }  // namespace
 
 SharedIcon::SharedIcon(const IconPixels& icon)
     : m_bitmap(
           std::make_unique<Bitmap>(checked(icon).width, icon.height, CS_RGBA32, BITMAP_SHARED)) {
-  // The icon's words have the bitmap's own pixel layout; rows may be padded.
-  uint8_t* raster = m_bitmap->LockRaster();
-  const size_t rowBytes = size_t(icon.width) * sizeof(uint32_t);
-  for (int y = 0; y < icon.height; ++y) {
-    std::memcpy(raster + size_t(y) * size_t(m_bitmap->GetBytesPerRow()),
-                icon.pixels.data() + size_t(y) * size_t(icon.width), rowBytes);
+  copy_pixels(icon, *m_bitmap);
+  // The finer pictures travel with the handle, for receivers of a larger scale.
+  std::vector<std::shared_ptr<const Bitmap>> finer;
+  for (const std::shared_ptr<const IconPixels>& picture : icon.finer) {
+    auto bitmap = std::make_shared<Bitmap>(checked(*picture).width, picture->height, CS_RGBA32);
+    copy_pixels(*picture, *bitmap);
+    finer.push_back(std::move(bitmap));
   }
-  m_bitmap->UnlockRaster();
+  m_bitmap->SetFiner(std::move(finer));
 }
 
 SharedIcon::~SharedIcon() {

@@ -13,8 +13,8 @@ namespace os::registry {
 
 class SharedIcon {
  public:
-  // A CS_RGBA32 bitmap with the icon's pixels. Throws errno_exception when no bitmap of that
-  // size can be made.
+  // A CS_RGBA32 bitmap with the icon's pixels, and its finer pictures as the bitmap's
+  // (Bitmap::SetFiner). Throws errno_exception when no bitmap of that size can be made.
   explicit SharedIcon(const IconPixels& icon);
   // Withdraws the handle and releases this reference to the pixels.
   ~SharedIcon();

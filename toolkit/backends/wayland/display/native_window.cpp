@@ -91,13 +91,12 @@ Rect as_rect(const PixelArea& a) {
 }  // namespace
 
 NativeWindow::NativeWindow(NativeWindowId id, const NativeWindowSettings& settings,
-                           WlConnection& connection, Globals& globals,
-                           std::function<void()> settled)
+                           WlConnection& connection, Globals& globals, Hooks hooks)
     : m_id(id),
       m_settings(settings),
       m_connection(connection),
       m_globals(globals),
-      m_settled(std::move(settled)),
+      m_hooks(std::move(hooks)),
       m_geometry(frame_geometry(settings.frame)),
       m_buffers(std::make_unique<ShmBuffers>(globals.Shm(), [this] { BuffersReleased(); })) {
   m_scale = PreferredNow();
@@ -230,7 +229,7 @@ void NativeWindow::DestroyRole() {
   m_configured = false;
   m_damage = m_unwritten = PixelArea{};
   m_exposeAsked = false;
-  if (m_settled) m_settled();
+  if (m_hooks.settled) m_hooks.settled();
 }
 
 void NativeWindow::Hide() {
@@ -312,7 +311,7 @@ void NativeWindow::TryCommit() {
   wl_surface_commit(m_surface);
   m_committedOnce = true;
   m_connection.Flush();
-  if (m_settled) m_settled();
+  if (m_hooks.settled) m_hooks.settled();
 }
 
 void NativeWindow::Configured(uint32_t, bool) {
@@ -391,6 +390,7 @@ void NativeWindow::UpdateScale() {
   Message m(M_SCALE_CHANGED);
   m.AddDouble("scale", scale);
   ports::Send(m_settings.eventPort, std::move(m));
+  if (m_hooks.rescaled) m_hooks.rescaled();
 }
 
 void NativeWindow::Post(int code, const PixelArea* area) {

@@ -48,10 +48,15 @@ class WlConnection;
 
 class NativeWindow {
  public:
-  // `settled` runs (under the lock) after each commit of new pixels and when the surface goes:
-  // whenever CommitPending may have turned false.
+  struct Hooks {
+    // Runs (under the lock) after each commit of new pixels and when the surface goes: whenever
+    // CommitPending may have turned false.
+    std::function<void()> settled;
+    // Runs (under the lock) after the window's scale changed.
+    std::function<void()> rescaled;
+  };
   NativeWindow(NativeWindowId id, const NativeWindowSettings& settings, WlConnection& connection,
-               Globals& globals, std::function<void()> settled);
+               Globals& globals, Hooks hooks);
   ~NativeWindow();
   NativeWindow(const NativeWindow&) = delete;
   NativeWindow& operator=(const NativeWindow&) = delete;
@@ -116,7 +121,7 @@ class NativeWindow {
   const NativeWindowSettings m_settings;
   WlConnection& m_connection;
   Globals& m_globals;
-  const std::function<void()> m_settled;
+  const Hooks m_hooks;
   FrameGeometry m_geometry;
   std::unique_ptr<ShmBuffers> m_buffers;
 

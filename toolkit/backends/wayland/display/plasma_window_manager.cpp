@@ -216,6 +216,10 @@ void PlasmaWindowManager::WindowUnmapped(org_kde_plasma_window* window) {
   destroy_window(window);
 }
 
+void PlasmaWindowManager::IconsChanged() {
+  for (org_kde_plasma_window* proxy : m_order) m_windows[proxy].window->IconsChanged();
+}
+
 void PlasmaWindowManager::Reannounce() {
   for (org_kde_plasma_window* proxy : m_order) m_windows[proxy].window->Reannounce();
 }

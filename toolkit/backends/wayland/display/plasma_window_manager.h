@@ -50,6 +50,8 @@ class PlasmaWindowManager {
   void AttachDesktops(org_kde_plasma_virtual_desktop_management* manager);
 
   void Reannounce();
+  // Every window looks its icon up again, and publishes it when it changed.
+  void IconsChanged();
   // The registrations that greet a late monitor with the listed windows, in the order KWin
   // announced them.
   std::vector<Message> Registrations();

@@ -49,6 +49,8 @@ class ToplevelManager {
   void SetSeat(wl_seat* seat) { m_seat = seat; }
   // Registrations that reached no monitor are published again.
   void Reannounce() { m_list.Reannounce(); }
+  // The icons are looked up again and published where they changed (the finder's scale did).
+  void IconsChanged() { m_list.IconsChanged(); }
   // The registrations of the listed toplevels, in the order of announcement, for a newcomer.
   std::vector<Message> Registrations();
   // Asks the compositor to minimize every listed toplevel.

@@ -2,6 +2,7 @@
 // sync socket and the reader behind the toolkit's Display interface.
 #include "backends/wayland/display/wayland_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -17,6 +18,7 @@
 #include "backends/wayland/display/toplevel_manager.h"
 #include "backends/wayland/display/window_table.h"
 #include "backends/wayland/display/wl_connection.h"
+#include "core/device_scale.h"
 #include "core/message.h"
 #include "core/ports.h"
 #include "core/translation.h"
@@ -35,9 +37,8 @@ std::string env(const char* name) {
   return value ? value : "";
 }
 
-// Icons by app_id, looked up on the reader thread, which alone calls the finder.
-IconFinder app_icon_finder() {
-  std::shared_ptr<xdg::AppIcons> icons = xdg::AppIcons::FromEnvironment();
+// Icons by app_id, looked up under the connection's lock, which every caller of the finder holds.
+IconFinder app_icon_finder(std::shared_ptr<xdg::AppIcons> icons) {
   return [icons](const std::string& appId) { return icons->ForWindow({appId}); };
 }
 
@@ -61,7 +62,8 @@ struct WaylandDisplay::Private {
         output(output),
         connection(name),
         seat(windows),
-        icons(app_icon_finder()),
+        appIcons(xdg::AppIcons::FromEnvironment()),
+        icons(app_icon_finder(appIcons)),
         toplevels(std::make_unique<ToplevelManager>(
             connection, icons, [this](wl_output* o) { return globals.MonitorNameOf(o); })),
         plasma(std::make_unique<PlasmaWindowManager>(connection, icons,
@@ -172,6 +174,17 @@ struct WaylandDisplay::Private {
                                                  : seat.Pointer().LastPress().window);
   }
 
+  // A window's scale changed: icons come with finer pictures for the largest scale of any
+  // window, so that each strip draws its own from one of them; the registries look them up
+  // again when that changes. Under the lock.
+  void FollowIconScale() {
+    double largest = 1.0;
+    windows.ForEach([&largest](NativeWindow& w) { largest = std::max(largest, w.Scale()); });
+    if (!appIcons->SetFinerSide(DeviceScale(largest).Length(WINDOW_ICON_SIDE))) return;
+    toplevels->IconsChanged();
+    plasma->IconsChanged();
+  }
+
   // The outputs' announcements came to an end: the monitors they make are told when they changed.
   void OutputsChanged() {
     std::vector<MonitorInfo> now = globals.Monitors();
@@ -247,6 +260,7 @@ struct WaylandDisplay::Private {
   WlConnection connection;
   WindowTable windows;
   SeatInput seat;
+  const std::shared_ptr<xdg::AppIcons> appIcons;
   IconFinder icons;
   std::unique_ptr<ToplevelManager> toplevels;
   std::unique_ptr<PlasmaWindowManager> plasma;
@@ -318,8 +332,9 @@ bool WaylandDisplay::HasRegistrar() {
 NativeWindowId WaylandDisplay::CreateWindow(const NativeWindowSettings& settings) {
   std::lock_guard<std::mutex> hold(m->connection.Lock());
   const NativeWindowId id = m->windows.NextId();
-  m->windows.Add(std::make_unique<NativeWindow>(id, settings, m->connection, m->globals,
-                                                [this] { m->Committed(); }));
+  m->windows.Add(std::make_unique<NativeWindow>(
+      id, settings, m->connection, m->globals,
+      NativeWindow::Hooks{[this] { m->Committed(); }, [this] { m->FollowIconScale(); }}));
   return id;
 }
 

@@ -80,6 +80,10 @@ void ForeignToplevel::Closed() {
   ports::Delete(m_port);
 }
 
+void ForeignToplevel::IconsChanged() {
+  if (m_window) m_window->Show(View());
+}
+
 void ForeignToplevel::Reannounce() {
   if (m_window) m_window->Reannounce();
 }

@@ -62,6 +62,8 @@ class ForeignToplevel {
 
   // Publishes the registration again if it reached no monitor before.
   void Reannounce();
+  // Looks the icon up again, and publishes it when it changed.
+  void IconsChanged();
   // The registration that greets a late monitor with the toplevel as it is now; nothing before
   // its first done.
   std::optional<Message> Greeting();

@@ -122,6 +122,11 @@ void PlasmaWindow::Unmapped() {
   ports::Delete(m_port);
 }
 
+void PlasmaWindow::IconsChanged() {
+  LookUpIcon();
+  Apply();
+}
+
 void PlasmaWindow::Reannounce() {
   if (m_window) m_window->Reannounce();
 }

@@ -68,6 +68,8 @@ class PlasmaWindow {
 
   // Publishes the registration again if it reached no monitor before.
   void Reannounce();
+  // Looks the icon up again, and publishes it when it changed.
+  void IconsChanged();
   // The registration that greets a late monitor with the window as it is now; nothing while it is
   // not listed.
   std::optional<Message> Greeting();

@@ -20,6 +20,10 @@ void ToplevelList::Remove(const ForeignToplevel& toplevel) {
   std::erase_if(m_toplevels, [&](const auto& t) { return t.get() == &toplevel; });
 }
 
+void ToplevelList::IconsChanged() {
+  for (const auto& t : m_toplevels) t->IconsChanged();
+}
+
 void ToplevelList::Reannounce() {
   for (const auto& t : m_toplevels) t->Reannounce();
 }

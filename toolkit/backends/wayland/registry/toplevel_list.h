@@ -27,6 +27,8 @@ class ToplevelList {
   void Remove(const ForeignToplevel& toplevel);
   // Registrations that reached no monitor are published again, in the order of announcement.
   void Reannounce();
+  // Every listed toplevel looks its icon up again (ForeignToplevel::IconsChanged).
+  void IconsChanged();
   // The toplevels in the order of announcement.
   void ForEach(const std::function<void(ForeignToplevel&)>& visit);
 

@@ -96,7 +96,9 @@ void EventReader::Ungrab(xcb_connection_t* c) {
 }
 
 void EventReader::Run() {
-  // The windows there already are registered from the first list, in its order.
+  // The windows there already are registered from the first list, in its order, with icons for
+  // the scale read at the start.
+  m_clients.ScaleChanged(m_scale.Get());
   m_clients.ClientListChanged();
   m_clients.ActiveWindowChanged();
   for (;;) {

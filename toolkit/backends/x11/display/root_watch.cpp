@@ -74,6 +74,7 @@ void RootWatch::ScaleChanged() {
     m.AddDouble("scale", scale.Factor());
     ports::Send(window->settings.eventPort, std::move(m));
   }
+  m_clients.ScaleChanged(scale);
   PostScreenChanged();
 }
 

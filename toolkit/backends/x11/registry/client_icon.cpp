@@ -12,14 +12,37 @@ struct Record {
   uint32_t width, height;
   size_t offset;  // of the first pixel
   uint64_t Area() const { return uint64_t(width) * height; }
-  bool Fits() const { return width >= WINDOW_ICON_SIDE && height >= WINDOW_ICON_SIDE; }
+  bool Fits(uint32_t side) const { return width >= side && height >= side; }
 };
 
-// Whether `candidate` is a better choice than `best`: any fitting record beats a smaller one,
-// a smaller fitting record beats a larger one, a larger record beats a smaller unfitting one.
-bool better(const Record& candidate, const Record& best) {
-  if (candidate.Fits() != best.Fits()) return candidate.Fits();
-  return candidate.Fits() ? candidate.Area() < best.Area() : candidate.Area() > best.Area();
+Record record_of(const IconPixels& icon) {
+  return Record{uint32_t(icon.width), uint32_t(icon.height), 0};
+}
+
+// Whether `candidate` is a better choice than `best` for `side`: any fitting record beats a
+// smaller one, a smaller fitting record beats a larger one, a larger record beats a smaller
+// unfitting one.
+bool better(const Record& candidate, const Record& best, uint32_t side) {
+  if (candidate.Fits(side) != best.Fits(side)) return candidate.Fits(side);
+  return candidate.Fits(side) ? candidate.Area() < best.Area() : candidate.Area() > best.Area();
+}
+
+// The choice for one side among the records scanned.
+struct Choice {
+  std::optional<Record> best;    // of all records so far, the earlier reads' included
+  std::optional<Record> chosen;  // the best when it is one of this read's records
+  void Offer(const Record& r, uint32_t side) {
+    if (!best || better(r, *best, side)) best = chosen = r;
+  }
+};
+
+std::shared_ptr<const IconPixels> pixels_of(std::span<const uint32_t> items, const Record& r) {
+  const auto first = items.begin() + static_cast<std::ptrdiff_t>(r.offset);
+  return std::make_shared<const IconPixels>(
+      IconPixels{static_cast<int>(r.width),
+                 static_cast<int>(r.height),
+                 std::vector<uint32_t>(first, first + static_cast<std::ptrdiff_t>(r.Area())),
+                 {}});
 }
 
 }  // namespace
@@ -27,9 +50,10 @@ bool better(const Record& candidate, const Record& best) {
 void scan_icon_records(std::span<const uint32_t> items, uint32_t offset, uint64_t after,
                        IconScan& scan) {
   scan.resumeAt.reset();
-  std::optional<Record> best;
-  if (scan.best) best = Record{uint32_t(scan.best->width), uint32_t(scan.best->height), 0};
-  std::optional<Record> chosen;
+  const bool wantsFiner = scan.finerSide > WINDOW_ICON_SIDE;
+  Choice base, finer;
+  if (scan.best) base.best = record_of(*scan.best);
+  if (scan.finer) finer.best = record_of(*scan.finer);
   size_t at = 0;
   // `item` counts from the start of `items`; the property must have one past it to resume.
   const auto resume = [&](uint64_t item) {
@@ -48,18 +72,34 @@ void scan_icon_records(std::span<const uint32_t> items, uint32_t offset, uint64_
     if (r.width == 0 || r.height == 0 || r.width > MAX_ICON_SIDE || r.height > MAX_ICON_SIDE) {
       continue;
     }
-    if (!best || better(r, *best)) best = chosen = r;
+    base.Offer(r, WINDOW_ICON_SIDE);
+    if (wantsFiner && r.width <= MAX_FINER_ICON_SIDE && r.height <= MAX_FINER_ICON_SIDE) {
+      finer.Offer(r, scan.finerSide);
+    }
   }
   if (items.size() - at < 2 && !scan.resumeAt) resume(at);
-  if (!chosen) return;
-  const auto first = items.begin() + static_cast<std::ptrdiff_t>(chosen->offset);
-  scan.best = std::make_shared<const IconPixels>(IconPixels{
-      static_cast<int>(chosen->width), static_cast<int>(chosen->height),
-      std::vector<uint32_t>(first, first + static_cast<std::ptrdiff_t>(chosen->Area()))});
+  if (!base.chosen && !finer.chosen) return;
+  if (finer.chosen) scan.finer = pixels_of(items, *finer.chosen);
+  IconPixels icon = base.chosen ? std::move(*pixels_of(items, *base.chosen)) : *scan.best;
+  icon.finer.clear();
+  if (scan.finer && (scan.finer->width > WINDOW_ICON_SIDE || scan.finer->height > WINDOW_ICON_SIDE))
+    icon.finer.push_back(scan.finer);
+  scan.best = std::make_shared<const IconPixels>(std::move(icon));
 }
 
-std::optional<IconPixels> choose_icon(std::span<const uint32_t> items) {
+std::shared_ptr<const IconPixels> with_own_finer(std::shared_ptr<const IconPixels> icon,
+                                                 uint32_t finerSide) {
+  if (!icon || finerSide <= WINDOW_ICON_SIDE) return icon;
+  const bool larger = icon->width > WINDOW_ICON_SIDE || icon->height > WINDOW_ICON_SIDE;
+  const bool bounded = icon->width <= MAX_FINER_ICON_SIDE && icon->height <= MAX_FINER_ICON_SIDE;
+  if (!larger || !bounded) return icon;
+  IconPixels both{icon->width, icon->height, icon->pixels, {icon}};
+  return std::make_shared<const IconPixels>(std::move(both));
+}
+
+std::optional<IconPixels> choose_icon(std::span<const uint32_t> items, uint32_t finerSide) {
   IconScan scan;
+  scan.finerSide = finerSide;
   scan_icon_records(items, 0, 0, scan);
   if (!scan.best) return std::nullopt;
   return *scan.best;

@@ -94,9 +94,9 @@ void apply_transient_for(const Atoms&, PropertyRead& read, ClientProperties& p) 
 void apply_icon(const Atoms&, PropertyRead& read, ClientProperties& p) {
   const std::optional<std::vector<uint32_t>> items = read.Items();
   IconScan scan;
+  scan.finerSide = p.icon.finerSide;
   if (items) scan_icon_records(*items, 0, read.ItemsAfter(), scan);
-  p.icon = std::move(scan.best);
-  p.iconResumeAt = scan.resumeAt;
+  p.icon = std::move(scan);
   ++p.iconGeneration;
 }
 

@@ -42,11 +42,12 @@ struct ClientProperties {
   IconPixmaps iconPixmaps;                       // WM_HINTS' icon pixmap and mask
   std::optional<uint32_t> wmState;               // WM_STATE, as the window manager keeps it
   xcb_window_t transientFor = XCB_WINDOW_NONE;   // WM_TRANSIENT_FOR
-  std::shared_ptr<const IconPixels> icon;        // chosen from _NET_WM_ICON; null without one
-  // Where the registry reads on in _NET_WM_ICON (icon_records_fetch.h) when a record ran past
-  // the table's read; `iconGeneration` counts the table's reads, so that reading on can tell
-  // whether the property was read anew meanwhile.
-  std::optional<uint32_t> iconResumeAt;
+  // Chosen from _NET_WM_ICON: `icon.best` is the icon, null without one; `icon.resumeAt` where the
+  // registry reads on (icon_records_fetch.h) when a record ran past the table's read. The
+  // registry sets `icon.finerSide` from the display's scale before it reads the property.
+  IconScan icon;
+  // Counts the table's reads of _NET_WM_ICON, so that reading on can tell whether the property
+  // was read anew meanwhile.
   uint64_t iconGeneration = 0;
   // Read from `iconPixmaps` by the registry (icon_pixmap_fetch.h), not by a rule of the table;
   // null without one.

@@ -17,6 +17,7 @@
 #include "backends/x11/registry/icon_records_fetch.h"
 #include "backends/x11/registry/listed_client.h"
 #include "backends/x11/registry/minimize_all.h"
+#include "platform/window_notification.h"
 #include "xdg/app_icons.h"
 
 namespace os::x11 {
@@ -44,7 +45,7 @@ struct ClientRegistry::Client {
     Reading,  // they are in flight
     Ready,    // its properties are known
   };
-  explicit Client(uint64_t s) : serial(s) {}
+  Client(uint64_t s, uint32_t iconSide) : serial(s) { properties.icon.finerSide = iconSide; }
 
   // Tells this client from an earlier one of the same window that the list dropped and named
   // again while reads about the earlier one were in flight.
@@ -155,7 +156,7 @@ void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>&
   std::erase_if(m_gone, [&](xcb_window_t w) { return !isNamed(w); });
   for (xcb_window_t w : order) {
     if (m_clients.count(w) || m_gone.count(w)) continue;
-    m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++));
+    m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++, m_iconSide));
     m_waiting.push_back(w);
   }
   m_order = std::move(order);
@@ -274,7 +275,7 @@ void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
   client.iconReading = false;
   // Hints that changed while the read was in flight win: its result is dropped, theirs read.
   if (client.properties.iconPixmaps == client.iconRead) {
-    client.properties.pixmapIcon = std::move(icon);
+    client.properties.pixmapIcon = with_own_finer(std::move(icon), m_iconSide);
   }
   ReadIconPixmap(window, client);
   Publish(window, client);
@@ -282,23 +283,23 @@ void ClientRegistry::IconPixmapRead(xcb_window_t window, uint64_t serial,
 
 void ClientRegistry::ResumeIcon(xcb_window_t window, Client& client) {
   ClientProperties& p = client.properties;
-  if (client.iconResuming || !p.iconResumeAt) return;
+  if (client.iconResuming || !p.icon.resumeAt) return;
   client.iconResuming = true;
-  fetch_icon_records(m_x, m_atoms, window, IconScan{p.icon, p.iconResumeAt}, m_afterReplies,
-                     [this, window, serial = client.serial,
-                      generation = p.iconGeneration](std::shared_ptr<const IconPixels> icon) {
-                       auto it = m_clients.find(window);
-                       if (it == m_clients.end() || it->second->serial != serial) return;
-                       Client& client = *it->second;
-                       client.iconResuming = false;
-                       // A read of the property since wins: its own reading on starts now.
-                       if (client.properties.iconGeneration == generation) {
-                         client.properties.icon = std::move(icon);
-                         client.properties.iconResumeAt.reset();
-                       }
-                       ResumeIcon(window, client);
-                       Publish(window, client);
-                     });
+  fetch_icon_records(
+      m_x, m_atoms, window, p.icon, m_afterReplies,
+      [this, window, serial = client.serial, generation = p.iconGeneration](IconScan scan) {
+        auto it = m_clients.find(window);
+        if (it == m_clients.end() || it->second->serial != serial) return;
+        Client& client = *it->second;
+        client.iconResuming = false;
+        // A read of the property since wins: its own reading on starts now.
+        if (client.properties.iconGeneration == generation) {
+          client.properties.icon = std::move(scan);
+          client.properties.icon.resumeAt.reset();
+        }
+        ResumeIcon(window, client);
+        Publish(window, client);
+      });
 }
 
 void ClientRegistry::Publish(xcb_window_t window, Client& client) {
@@ -325,6 +326,25 @@ void ClientRegistry::Publish(xcb_window_t window, Client& client) {
   } else if (client.listed) {
     client.listed->Unregister();
     client.listed.reset();
+  }
+}
+
+void ClientRegistry::ScaleChanged(DeviceScale scale) {
+  const uint32_t side = uint32_t(scale.Length(WINDOW_ICON_SIDE));
+  if (side == m_iconSide) return;
+  m_iconSide = side;
+  m_appIcons->SetFinerSide(int(side));
+  const uint32_t icon = 1u << find_client_property(m_atoms, m_atoms._NET_WM_ICON);
+  for (const auto& [w, client] : m_clients) {
+    client->properties.icon.finerSide = side;
+    // A waiting client reads everything with the new side once its turn comes.
+    if (client->stage == Client::Stage::Waiting) continue;
+    Read(w, *client, icon);
+    // The icon pixmap is read again as well, for a finer picture or none.
+    client->iconRead = {};
+    ReadIconPixmap(w, *client);
+    // An icon of the application's, looked up anew.
+    Publish(w, *client);
   }
 }
 

@@ -16,7 +16,9 @@
 // (icon_pixmap_fetch.h), which many older X programs give instead; without either, the icon of
 // the application from the desktop entries and icon themes of the process's environment, looked
 // up by the WM_CLASS instance, then the class (xdg/app_icons.h: the theme's generic application
-// icon or the toolkit's own when neither has one), so that every listed window has an icon. Those
+// icon or the toolkit's own when neither has one), so that every listed window has an icon. At a
+// device scale above 1 each comes with a finer picture for the device pixels it takes
+// (ScaleChanged). Those
 // are read whenever the hints name other ids than last read, whether or not _NET_WM_ICON is there,
 // so that the pixmap icon takes over at once when _NET_WM_ICON goes; it reaches receivers as an
 // update after the registration. A pixmap's content can change without notice: it is read again
@@ -49,6 +51,7 @@
 #include <vector>
 
 #include "backends/x11/protocol/atoms.h"
+#include "core/device_scale.h"
 #include "core/message.h"
 #include "images/icon_pixels.h"
 
@@ -96,6 +99,9 @@ class ClientRegistry {
   // The registrations that greet a late monitor: every listed client, in the list's order, each
   // counting as heard from then on.
   std::vector<Message> Greetings();
+  // The display's scale is now `scale`: icons are chosen again for the device pixels a button's
+  // icon takes there (client_icon.h), and published where they change.
+  void ScaleChanged(DeviceScale scale);
 
  private:
   struct Client;
@@ -146,6 +152,8 @@ class ClientRegistry {
   bool m_activeInFlight = false;
   bool m_activeChangedMeanwhile = false;
   uint64_t m_nextSerial = 1;
+  // The device pixels an icon's side takes at the display's scale (at 1: no finer pictures).
+  uint32_t m_iconSide = 0;
 };
 
 }  // namespace os::x11

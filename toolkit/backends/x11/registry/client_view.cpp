@@ -49,7 +49,7 @@ ClientView describe_client(const Atoms& a, const ClientProperties& p, const Clie
   const bool demands = has_atom(p.states, a._NET_WM_STATE_DEMANDS_ATTENTION);
   view.urgent =
       !view.active && ((demands && !s.answered.state) || (p.hintsUrgent && !s.answered.hint));
-  view.icon = p.icon ? p.icon : p.pixmapIcon;
+  view.icon = p.icon.best ? p.icon.best : p.pixmapIcon;
   view.allowedActions = allowed_actions(a, p.allowed);
   return view;
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct Resume : std::enable_shared_from_this<Resume> {
   Resume(XConnection& c, const Atoms& a, xcb_window_t w, IconScan s,
-         std::function<void(std::function<void()>)> after, IconFetched d)
+         std::function<void(std::function<void()>)> after, IconScanned d)
       : x(c),
         atoms(a),
         window(w),
@@ -21,14 +21,14 @@ struct Resume : std::enable_shared_from_this<Resume> {
         done(std::move(d)) {}
 
   void Next() {
-    if (!scan.resumeAt || reads == MAX_ICON_RESUMES) return done(scan.best);
+    if (!scan.resumeAt || reads == MAX_ICON_RESUMES) return done(scan);
     ++reads;
     auto read = std::make_shared<PropertyRead>(x.get(), window, atoms._NET_WM_ICON, atoms.CARDINAL,
                                                MAX_ICON_ITEMS, *scan.resumeAt);
     x.Flush();
     afterReplies([self = shared_from_this(), read] {
       const std::optional<std::vector<uint32_t>> items = read->Items();
-      if (!items) return self->done(self->scan.best);
+      if (!items) return self->done(self->scan);
       scan_icon_records(*items, *self->scan.resumeAt, read->ItemsAfter(), self->scan);
       self->Next();
     });
@@ -39,7 +39,7 @@ struct Resume : std::enable_shared_from_this<Resume> {
   const xcb_window_t window;
   IconScan scan;
   const std::function<void(std::function<void()>)> afterReplies;
-  const IconFetched done;
+  const IconScanned done;
   int reads = 0;
 };
 
@@ -47,7 +47,7 @@ struct Resume : std::enable_shared_from_this<Resume> {
 
 void fetch_icon_records(XConnection& x, const Atoms& atoms, xcb_window_t window, IconScan scan,
                         const std::function<void(std::function<void()>)>& afterReplies,
-                        IconFetched done) {
+                        IconScanned done) {
   std::make_shared<Resume>(x, atoms, window, std::move(scan), afterReplies, std::move(done))
       ->Next();
 }

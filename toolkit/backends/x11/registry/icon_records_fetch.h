@@ -9,7 +9,6 @@
 
 #include "backends/x11/protocol/atoms.h"
 #include "backends/x11/registry/client_icon.h"
-#include "backends/x11/registry/icon_pixmap_fetch.h"
 
 namespace os::x11 {
 
@@ -19,11 +18,14 @@ class XConnection;
 // are skipped that way, and a client cannot make the registry read without end.
 inline constexpr int MAX_ICON_RESUMES = 4;
 
-// Reads on from `scan.resumeAt` (which is set) and calls `done` with the best complete record
-// of the whole scan, from a step of `afterReplies`, never before this returns. A window that
-// has gone, or a property that changed its type, ends the reading with what was found so far.
+using IconScanned = std::function<void(IconScan)>;
+
+// Reads on from `scan.resumeAt` (which is set) and calls `done` with the whole scan (its best
+// complete records; `resumeAt` no longer counts), from a step of `afterReplies`, never before
+// this returns. A window that has gone, or a property that changed its type, ends the reading
+// with what was found so far.
 void fetch_icon_records(XConnection& x, const Atoms& atoms, xcb_window_t window, IconScan scan,
                         const std::function<void(std::function<void()>)>& afterReplies,
-                        IconFetched done);
+                        IconScanned done);
 
 }  // namespace os::x11

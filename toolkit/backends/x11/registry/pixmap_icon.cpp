@@ -77,7 +77,7 @@ std::optional<IconPixels> pixmap_icon(const PixmapImage& pixmap,
       mask->height == pixmap.height) {
     cutout = decode(*mask);
   }
-  IconPixels icon{int(pixmap.width), int(pixmap.height), {}};
+  IconPixels icon{int(pixmap.width), int(pixmap.height), {}, {}};
   icon.pixels.reserve(size_t(pixmap.width) * pixmap.height);
   for (uint32_t y = 0; y < pixmap.height; ++y) {
     for (uint32_t x = 0; x < pixmap.width; ++x) {
