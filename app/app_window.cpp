@@ -98,7 +98,7 @@ AppWindow::AppWindow(const os::String& cMonitor, bool bAllWindows)
     std::unique_ptr<os::Separator> pcSeparator(new os::Separator(
         os::Rect(), "", os::SEPARATOR_VERTICAL, CHILD_RESIZE_MASK, SEPARATOR_FLAGS));
     std::unique_ptr<WindowView> pcWindowView(new WindowView());
-    if (!bAllWindows) pcWindowView->SetMonitor(cMonitor);
+    pcWindowView->SetMonitor(cMonitor, bAllWindows);
 
     pcRootNode->AddChild(m->pcDesktopButton = pcDesktopButton.release(), 0.0f);
     pcRootNode->AddChild(m->pcSeparator = pcSeparator.release(), 0.0f);
@@ -148,6 +148,8 @@ void AppWindow::HandleMessage(os::Message* pcMessage) {
       break;
     case MSG_MONITORS_CHANGED:
       SetFrame(m->_GetDockFrame(), true);
+      // The row's buttons moved with the strip: their windows are told where they are now.
+      m->pcWindowView->UpdateWindowView();
       break;
     default:
       os::Window::HandleMessage(pcMessage);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app_window.h"
 #include "app/command_line.h"
 #include "app/quit_request.h"
 #include "app/stop_signals.h"
@@ -104,5 +105,8 @@ int main(int argc, char** argv) {
   TarvoApp* pcApp = new TarvoApp(choice);
   quit->Attach(pcApp);
   pcApp->Run();
+  // The strips go before the process does, so that every window they told where its button is
+  // learns that it has none any more; the rest stays for the process's end to take.
+  for (AppWindow* pcWindow : TarvoApp::GetAppWindows()) delete pcWindow;
   return 0;
 }

@@ -39,7 +39,9 @@ WindowView::WindowView()
   AddChild(m->pcRootView, false);
 }
 
-WindowView::~WindowView() = default;
+WindowView::~WindowView() {
+  m->_WithdrawTargets();
+}
 
 void WindowView::HandleMessage(os::Message* pcMessage) {
   if (pcMessage->GetCode() == MSG_ACTIVATE_WINDOW) {
@@ -63,11 +65,14 @@ void WindowView::TimerTick(int /*nID*/) {
 
 void WindowView::UpdateWindowView() {
   m->_MembershipChanged();
+  // The strip may have moved with the desktop or its monitor, and its buttons with it.
+  m->bTargetsMoved = true;
   m->_UpdateNow();
 }
 
-void WindowView::SetMonitor(const os::String& cName) {
-  m->cMonitor = cName.str();
+void WindowView::SetMonitor(const os::String& cName, bool bAllWindows) {
+  m->cStripMonitor = cName.str();
+  m->cMonitor = bAllWindows ? std::string() : cName.str();
 }
 
 bool WindowView::_Private::_Shows(const WindowButton* pcMaster, uint32_t nMask) const {

@@ -29,6 +29,12 @@
 //
 // Open menus. A button's menu is not part of the row: it stays open while its button stays, so its
 // choice still goes to its window, and it closes when that button leaves the row.
+//
+// Minimize targets. Each window is told where its button is on the screen
+// (os::WINDOW_REQUEST_ICON_GEOMETRY), so that the window manager can minimize it towards it: after
+// every update of the row that may have moved buttons, only the windows whose rectangle changed,
+// and a window whose button leaves the row (or the view goes) has its rectangle withdrawn. Of the
+// strips that show a window, one tells it (docs/decisions/minimize-targets.md).
 #pragma once
 
 #include <memory>
@@ -64,11 +70,12 @@ class WindowView : public os::View {
   // registration or update are false when absent; a window that becomes active makes every other
   // one inactive.
   void UpdateWindowView(os::Message* pcMessage);
-  // Keeps the row to the windows on the monitor of that name (display/monitor.h), as the
-  // registry's "monitor" fields tell; a window they say nothing of counts as on every monitor.
-  // Empty, the default: every window of the desktop. Set before the row is first built (the dock
-  // window's constructor does); later rows follow it.
-  void SetMonitor(const os::String& cName);
+  // The strip's monitor (display/monitor.h's name). The row keeps to the windows on it, as the
+  // registry's "monitor" fields tell (a window they say nothing of counts as on every monitor),
+  // unless `bAllWindows`. Empty, the default: the whole screen's strip, every window of the
+  // desktop. Set before the row is first built (the dock window's constructor does); later rows
+  // follow it.
+  void SetMonitor(const os::String& cName, bool bAllWindows = false);
 
  private:
   class _Private;

@@ -62,6 +62,7 @@ void WindowView::_Private::_UpdateWhenDue() {
 
 void WindowView::_Private::_UpdateNow() {
   _UpdateRow();
+  _PublishTargets();
   bStale = false;
   cLastUpdate = Clock::now();
   // Present the row now: under a stream of messages the window would otherwise paint only once

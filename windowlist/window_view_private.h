@@ -66,6 +66,20 @@ class WindowView::_Private {
   // them is a change of the row's set of buttons.
   void _SetMonitorsOf(const WindowButton* pcMaster, const os::Message& cNotification);
 
+  // Minimize targets (window_view_targets.cpp). Tells every window of the row that this strip
+  // stands for where its button is on the screen, when that changed since it was told last, and
+  // withdraws the rectangle of every window it told one and stands for no longer. Runs after the
+  // row's update, only when buttons may have moved (bTargetsMoved).
+  void _PublishTargets();
+  // Withdraws the rectangle this view told the master's window, if it told one.
+  void _WithdrawTarget(const WindowButton* pcMaster);
+  // Withdraws every rectangle this view told (the view goes).
+  void _WithdrawTargets();
+  // Whether this strip tells the master's window where it is: a window that several strips show
+  // (on several monitors, or every window on every strip) is told by the strip of the first
+  // monitor its notifications name, and by every strip when they name none.
+  bool _StandsFor(const WindowButton* pcMaster) const;
+
   WindowView* const pcView;
   // The masters, in order of registration; ids need not be unique, lookups take the first match.
   MasterList cButtons;
@@ -75,6 +89,8 @@ class WindowView::_Private {
   WindowButton* pcActive = nullptr;
   // The monitor the row keeps to; empty: every monitor.
   std::string cMonitor;
+  // The monitor of the strip, whether or not the row keeps to it; empty: the whole screen's.
+  std::string cStripMonitor;
   // For each master whose notifications name monitors, those names.
   std::unordered_map<const WindowButton*, std::vector<std::string>> cMonitorsOf;
   // The inner layout view that shows the row; a child view of the window list view.
@@ -97,6 +113,17 @@ class WindowView::_Private {
   // are deleted), and whether the row's set of buttons is to be worked out again.
   std::unordered_set<const WindowButton*> cChangedLooks;
   bool bMembershipChanged = false;
+
+  // The rectangle each master's window was told last, the port it was told at and the strip's
+  // port it was told from (kept, since the view may have left its window when it withdraws it).
+  struct Target {
+    int nPort;
+    int nShownBy;
+    os::Rect cRect;
+  };
+  std::unordered_map<const WindowButton*, Target> cTargets;
+  // The row was laid out or the strip moved since the rectangles were told.
+  bool bTargetsMoved = false;
 
   // When the row follows (window_view_pace.cpp).
   bool bStale = false;     // the row does not show the list as it is

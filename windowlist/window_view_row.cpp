@@ -17,6 +17,7 @@ void WindowView::_Private::_MembershipChanged() {
 void WindowView::_Private::_Forget(const WindowButton* pcMaster) {
   cChangedLooks.erase(pcMaster);
   if (pcActive == pcMaster) pcActive = nullptr;
+  _WithdrawTarget(pcMaster);
   // Its button stays in the tree, drawn and clickable, until the row is updated, which finds no
   // master for it and lets it go.
   if (cRow.erase(pcMaster) != 0) bMembershipChanged = true;
@@ -63,9 +64,11 @@ void WindowView::_Private::_UpdateMembership() {
     cChildren.push_back(cShown.pcNode);
   }
   // Nothing came and nothing went (a desktop switch between desktops that show the same windows):
-  // the row stays as it is, unlaid and unpainted.
+  // the row stays as it is, unlaid and unpainted. Which strip tells a window where it is may have
+  // changed all the same (its monitors did).
   if (cNew.empty() && cChildren.size() == pcRootNode->GetChildList().size()) {
     cRow = std::move(cNext);
+    bTargetsMoved = true;
     return;
   }
   if (!pcRootNode->SetChildren(cChildren)) {
@@ -79,4 +82,5 @@ void WindowView::_Private::_UpdateMembership() {
   }
   cRow = std::move(cNext);
   pcRootView->InvalidateLayout();
+  bTargetsMoved = true;
 }

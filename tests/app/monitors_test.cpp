@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/port_recorder.h"
 #include "dock_fixture.h"
 #include "platform/window_notification.h"
+#include "platform/window_requests.h"
 #include "tests/windowlist/row_probe.h"
 #include "windowlist/window_view.h"
 
@@ -144,6 +146,49 @@ TEST_F(MonitorsTest, StripsComeGoAndMoveWithTheirMonitors) {
   EXPECT_EQ(StripOf("LEFT"), left);
   EXPECT_EQ(driver.Frame(left), Rect(0, 769, 1279, 799));
   EXPECT_EQ(RowOf("LEFT"), "_ l:l");
+}
+
+// A window that every strip shows is told where its button is by the strip of its own monitor,
+// and told again when that strip moves with its monitor.
+TEST_F(MonitorsTest, EachWindowIsToldItsButtonOnTheStripOfItsMonitor) {
+  Start(StripChoice{"", true});
+  os::headless::PortRecorder port;
+  os::RegistryEntry client;
+  client.id = "r";
+  client.title = "r";
+  client.target = port.Port();
+  client.monitors = {"RIGHT"};
+  ASSERT_EQ(driver.RegisterWindow(client), os::OK);
+  driver.Sync();
+  ASSERT_EQ(RowOf("LEFT"), "_ r:r");
+  int rightPort = 0;
+  for (AppWindow* window : TarvoApp::GetAppWindows()) {
+    if (window->GetMonitor() == "RIGHT") rightPort = window->GetPort();
+  }
+  // The rectangle last told, and by whom.
+  const auto told = [&port](os::Rect& rect, int64_t& shownBy) {
+    const std::vector<os::Message> got = port.Messages();
+    ASSERT_FALSE(got.empty());
+    ASSERT_EQ(got.back().GetCode(), os::WINDOW_REQUEST_ICON_GEOMETRY);
+    ASSERT_EQ(got.back().FindRect(os::WINDOW_FIELD_ICON_RECT, &rect), os::OK);
+    ASSERT_EQ(got.back().FindInt64(os::WINDOW_FIELD_SHOWN_BY, &shownBy), os::OK);
+  };
+  const auto inside = [](const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+  };
+  Rect rect;
+  int64_t shownBy = 0;
+  ASSERT_NO_FATAL_FAILURE(told(rect, shownBy));
+  EXPECT_EQ(shownBy, rightPort);
+  EXPECT_TRUE(inside(rect, driver.Frame(StripOf("RIGHT"))));
+  EXPECT_EQ(port.Messages().size(), 1u) << "the strip of LEFT told it too";
+
+  driver.SetMonitors({kTwoMonitors[0], {"RIGHT", {1280, 0, 2559, 1023}}});
+  driver.Sync();
+  ASSERT_NO_FATAL_FAILURE(told(rect, shownBy));
+  EXPECT_EQ(shownBy, rightPort);
+  EXPECT_TRUE(inside(rect, Rect(1280, 993, 2559, 1023)));
 }
 
 // The desktop button minimizes every window of the desktop, whichever strip it is pressed on.

@@ -160,11 +160,11 @@ TEST_F(CoalescingTest, AClickBetweenTwoNotificationsReachesTheWindowWhoseButtonW
   cDriver.Click(cOnA);
   ASSERT_EQ(cDriver.RegisterWindow(Client("c", "C", cC.Port(), 1)), os::OK);
   pcStrip->Release();
-  ASSERT_TRUE(cB.WaitFor(1, kTimeoutMs));
+  ASSERT_TRUE(WaitForRequests(cB, 1, kTimeoutMs));
   cDriver.Sync();
-  EXPECT_EQ(cB.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
-  EXPECT_EQ(cA.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
-  EXPECT_TRUE(cC.Codes().empty());
+  EXPECT_EQ(Requests(cB), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+  EXPECT_EQ(Requests(cA), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+  EXPECT_TRUE(Requests(cC).empty());
   EXPECT_EQ(Row(), "_ b:B _ c:C");
 }
 
@@ -175,19 +175,24 @@ enum class Change {
   kDeparture,
   kDesktopSwitch,
   kOwnDeparture,
-  kOwnDesktopMove
+  kOwnDesktopMove,
+  kDesktopSwitchAway,
+  kOwnMonitorMove
 };
 struct MenuCase {
   const char* pzName;
   Change eChange;
+  const char* pzRowAfter = "_ a:A";  // for the cases of MenuClosingTest
   friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.pzName; }
 };
 
 class OpenMenuTest : public CoalescingTest, public testing::WithParamInterface<MenuCase> {
  protected:
-  // Registers "a" on desktop 0 and "b" on desktops 0 and 1, opens b's menu with a right press and
-  // release at its button and returns the popup.
+  // Registers "a" on desktop 0 and "b" on desktops 0 and 1, both on every monitor, in a strip that
+  // keeps to the monitor LEFT; opens b's menu with a right press and release at its button and
+  // returns the popup.
   os::NativeWindowId OpenMenuOfB() {
+    pcStrip->pcView->SetMonitor("LEFT");
     EXPECT_EQ(cDriver.RegisterWindow(Client("a", "A", cA.Port(), 1)), os::OK);
     EXPECT_EQ(cDriver.RegisterWindow(Client("b", "B", cB.Port(), 3)), os::OK);
     cDriver.Sync();
@@ -226,6 +231,15 @@ class OpenMenuTest : public CoalescingTest, public testing::WithParamInterface<M
       case Change::kOwnDesktopMove:
         ASSERT_EQ(cDriver.UpdateWindow(Client("b", "B", cB.Port(), 4)), os::OK);
         break;
+      case Change::kDesktopSwitchAway:
+        cDriver.SwitchDesktop(2);
+        break;
+      case Change::kOwnMonitorMove: {
+        os::RegistryEntry cMoved = Client("b", "B", cB.Port(), 3);
+        cMoved.monitors = {"RIGHT"};
+        ASSERT_EQ(cDriver.UpdateWindow(cMoved), os::OK);
+        break;
+      }
     }
   }
 
@@ -250,12 +264,12 @@ TEST_P(MenuSurvivalTest, StaysWithItsButtonAndItsChoiceStillGoesToItsWindow) {
   ASSERT_NE(iB, cRow.end());
   EXPECT_EQ((*iB)->GetMenu(), pcMenu);
   cDriver.Click(OnItem(nPopup, 3));  // "Close"
-  ASSERT_TRUE(cB.WaitFor(1, kTimeoutMs));
+  ASSERT_TRUE(WaitForRequests(cB, 1, kTimeoutMs));
   EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
   cDriver.Sync();
-  EXPECT_EQ(cB.Codes(), std::vector<int>{os::WINDOW_REQUEST_CLOSE});
-  EXPECT_TRUE(cA.Codes().empty());
-  EXPECT_TRUE(cC.Codes().empty());
+  EXPECT_EQ(Requests(cB), std::vector<int>{os::WINDOW_REQUEST_CLOSE});
+  EXPECT_TRUE(Requests(cA).empty());
+  EXPECT_TRUE(Requests(cC).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, MenuSurvivalTest,
@@ -282,17 +296,20 @@ TEST_P(MenuClosingTest, ClosesWhenItsButtonLeavesTheRow) {
     EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
     cDriver.Sync();
     EXPECT_EQ(cDriver.FindWindow(WINDOW_MENU_NAME), 0u);
-    EXPECT_EQ(Row(), "_ a:A");
-    EXPECT_TRUE(cB.Codes().empty());
+    EXPECT_EQ(Row(), GetParam().pzRowAfter);
+    EXPECT_TRUE(Requests(cB).empty());
     pcStrip.reset();
+    SetTestDesktop(0);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, MenuClosingTest,
-                         testing::Values(MenuCase{"its_window_goes", Change::kOwnDeparture},
-                                         MenuCase{"its_window_moves_away",
-                                                  Change::kOwnDesktopMove}),
-                         [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MenuClosingTest,
+    testing::Values(MenuCase{"its_window_goes", Change::kOwnDeparture},
+                    MenuCase{"its_window_moves_away", Change::kOwnDesktopMove},
+                    MenuCase{"the_desktop_switches_away", Change::kDesktopSwitchAway, ""},
+                    MenuCase{"its_window_moves_to_another_monitor", Change::kOwnMonitorMove}),
+    [](const auto& cInfo) { return std::string(cInfo.param.pzName); });
 
 // As under X, the release of the press that opened the menu goes to the menu's popup, which has
 // taken the pointer; the strip never sees it. The row must neither wait for that release nor let
@@ -317,10 +334,10 @@ TEST_F(OpenMenuTest, APressWhoseReleaseWentToTheMenuHoldsNothingBack) {
   cDriver.Key(os::KEY_ESCAPE);
   EXPECT_TRUE(cDriver.WaitUntilGone(nPopup, kTimeoutMs));
   cDriver.Click(cOnA);
-  ASSERT_TRUE(cA.WaitFor(1, kTimeoutMs));
+  ASSERT_TRUE(WaitForRequests(cA, 1, kTimeoutMs));
   cDriver.Sync();
-  EXPECT_EQ(cA.Codes(), std::vector<int>{os::WINDOW_REQUEST_RAISE});
-  EXPECT_TRUE(cB.Codes().empty());
+  EXPECT_EQ(Requests(cA), std::vector<int>{os::WINDOW_REQUEST_RAISE});
+  EXPECT_TRUE(Requests(cB).empty());
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ TEST_F(DockTest, RegistryFillsTheRowAndAClickRaisesTheWindow) {
   EXPECT_LT(cRow[1]->GetFrame().right, cRow[3]->GetFrame().left);
 
   cDriver.Click(ScreenMiddle(cRow[1]));
-  ASSERT_TRUE(cFirst.WaitFor(1, 5000));
+  ASSERT_TRUE(WaitForRequests(cFirst, 1, 5000));
   cDriver.Sync();
-  EXPECT_EQ(cFirst.Codes(), std::vector<int>{20023});
-  EXPECT_TRUE(cThird.Messages().empty());
+  EXPECT_EQ(Requests(cFirst), std::vector<int>{20023});
+  EXPECT_TRUE(Requests(cThird).empty());
 
   cDriver.SwitchDesktop(2);
   cDriver.Sync();

@@ -2,6 +2,7 @@
 #include "tests/windowlist/strip_window.h"
 
 #include "background/dock_view.h"
+#include "platform/window_requests.h"
 #include "tests/windowlist/test_desktop.h"
 
 namespace {
@@ -67,4 +68,18 @@ os::RegistryEntry Client(const char* pzId, const char* pzTitle, int nPort, int64
 os::Point ScreenMiddle(const os::View* pcButton) {
   const os::Rect cBounds = pcButton->GetBounds();
   return pcButton->ConvertToScreen(os::Point(cBounds.right / 2, cBounds.bottom / 2));
+}
+
+std::vector<int> Requests(const os::headless::PortRecorder& cPort) {
+  std::vector<int> cCodes = cPort.Codes();
+  std::erase(cCodes, os::WINDOW_REQUEST_ICON_GEOMETRY);
+  return cCodes;
+}
+
+bool WaitForRequests(const os::headless::PortRecorder& cPort, size_t nCount, int nTimeoutMs) {
+  // Each message that arrives is waited for in turn, until enough of them are requests.
+  while (Requests(cPort).size() < nCount) {
+    if (!cPort.WaitFor(cPort.Codes().size() + 1, nTimeoutMs)) return false;
+  }
+  return true;
 }

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <future>
+#include <vector>
 
+#include "backends/headless/port_recorder.h"
 #include "gui/window.h"
 #include "platform/event.h"
 #include "platform/window_notification.h"
@@ -37,3 +39,9 @@ os::RegistryEntry Client(const char* pzId, const char* pzTitle, int nPort, int64
 
 // The middle of a row button, on the screen.
 os::Point ScreenMiddle(const os::View* pcButton);
+
+// The codes of the requests a window's port received, but for the icon geometry that the row
+// tells every window of its own accord.
+std::vector<int> Requests(const os::headless::PortRecorder& cPort);
+// Waits until the port has received `nCount` such requests; false when `nTimeoutMs` passed first.
+bool WaitForRequests(const os::headless::PortRecorder& cPort, size_t nCount, int nTimeoutMs);

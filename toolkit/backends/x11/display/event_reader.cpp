@@ -53,8 +53,10 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
       m_dock(dock),
       m_wakeWindow(wakeWindow),
       m_markers(x, atoms, wakeWindow),
-      m_clients(x, atoms, desktop, monitors,
-                [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); }),
+      m_clients(
+          x, atoms, desktop, monitors,
+          [this](ClientRegistry::Step step) { m_markers.After(std::move(step)); },
+          [&scale] { return scale.Get(); }),
       m_root(x, atoms, desktop, scale, windows, m_clients, m_markers, monitors,
              std::move(monitorsChanged)),
       m_keySymbols(xcb_key_symbols_alloc(x.get())) {}

@@ -27,6 +27,7 @@ namespace os::x11 {
   X(_NET_ACTIVE_WINDOW)                \
   X(_NET_CLOSE_WINDOW)                 \
   X(_NET_WM_ICON)                      \
+  X(_NET_WM_ICON_GEOMETRY)             \
   X(_NET_SUPPORTING_WM_CHECK)          \
   X(_NET_CURRENT_DESKTOP)              \
   X(_NET_NUMBER_OF_DESKTOPS)           \

@@ -77,16 +77,20 @@ struct ClientRegistry::Reads {
 };
 
 ClientRegistry::ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
-                               const MonitorList& monitors, AfterReplies afterReplies)
+                               const MonitorList& monitors, AfterReplies afterReplies,
+                               std::function<DeviceScale()> scale)
     : m_monitors(monitors),
       m_x(x),
       m_atoms(atoms),
       m_desktop(desktop),
       m_afterReplies(std::move(afterReplies)),
-      m_requests(std::make_shared<ClientRequests>(x, atoms)),
+      m_requests(std::make_shared<ClientRequests>(x, atoms, std::move(scale))),
       m_appIcons(xdg::AppIcons::FromEnvironment()) {}
 
 ClientRegistry::~ClientRegistry() {
+  // The ports close while the requests can still reach the server, so that no client keeps an
+  // icon geometry that nobody shows any more.
+  m_clients.clear();
   m_requests->Detach();
 }
 

@@ -72,10 +72,13 @@ class ClientRegistry {
   using AfterReplies = std::function<void(Step)>;
 
   // `monitors` says on which monitor each client is: the one that holds the larger part of it.
+  // `scale` gives the screen's scale, by which the rectangles that the clients' ports are told
+  // become root coordinates (none: 1).
   ClientRegistry(XConnection& x, const Atoms& atoms, const DesktopState& desktop,
-                 const MonitorList& monitors, AfterReplies afterReplies);
-  // Closes every client's port and withdraws their icons; publishes nothing, since the
-  // process's display is going.
+                 const MonitorList& monitors, AfterReplies afterReplies,
+                 std::function<DeviceScale()> scale = {});
+  // Closes every client's port (each client loses the icon geometry it was given) and withdraws
+  // their icons; publishes nothing, since the process's display is going.
   ~ClientRegistry();
   ClientRegistry(const ClientRegistry&) = delete;
   ClientRegistry& operator=(const ClientRegistry&) = delete;

@@ -1,0 +1,155 @@
+// Minimize targets end to end under openbox, observed through X alone: every listed window's
+// _NET_WM_ICON_GEOMETRY is its button's rectangle in root coordinates, follows the button as the
+// row changes, goes when the window leaves the row and when tarvo ends; on two monitors it names
+// the button on the strip of the window's own monitor. And a window's menu closes when its button
+// leaves the row because the window stops wanting to be on taskbars.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture.h"
+#include "row_buttons.h"
+#include "tarvo_session_test.h"
+
+namespace tarvo::test {
+namespace {
+
+constexpr uint32_t NET_WM_STATE_ADD = 1;
+
+class MinimizeTargetsTest : public TarvoSessionTest {
+ protected:
+  void SetUp() override {}
+
+  // _NET_WM_ICON_GEOMETRY of `window`; none while it has none.
+  std::optional<std::vector<uint32_t>> IconGeometry(xcb_window_t window) {
+    return x().Property32(window, "_NET_WM_ICON_GEOMETRY");
+  }
+  // Waits until the window's icon geometry is `expected` (none: has none), watching its property
+  // changes; true once it is.
+  bool WaitIconGeometry(xcb_window_t window, const std::optional<std::vector<uint32_t>>& expected) {
+    x().SelectInput(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    return x().WaitUntil([&] { return IconGeometry(window) == expected; });
+  }
+  // The buttons of the strip at `strip` as a user sees them, each as x, y, width and height in
+  // root coordinates: its columns as the row shows them, its rows those of its frame's left edge
+  // that differ from the strip's background.
+  std::vector<std::vector<uint32_t>> Buttons(const Geometry& strip) {
+    EXPECT_TRUE(session->Sync());
+    const std::optional<Capture> shot =
+        capture(x().get(), x().Root(), strip.x, strip.y, strip.width, DOCK_HEIGHT);
+    EXPECT_TRUE(shot);
+    if (!shot) return {};
+    const Pixels pixels{shot->width, shot->height, shot->pixels};
+    std::vector<std::vector<uint32_t>> found;
+    for (const RowButton& b : row_buttons(pixels)) {
+      int top = -1, bottom = -1;
+      for (int y = 0; y < DOCK_HEIGHT - 1; ++y) {
+        if (pixels.At(b.left, y) == gradient_row(y)) continue;
+        if (top < 0) top = y;
+        bottom = y;
+      }
+      found.push_back({uint32_t(strip.x + b.left), uint32_t(strip.y + top),
+                       uint32_t(b.right - b.left + 1), uint32_t(bottom - top + 1)});
+    }
+    return found;
+  }
+  Geometry BottomStrip() {
+    return Geometry{0, x().ScreenHeight() - DOCK_HEIGHT, x().ScreenWidth(), DOCK_HEIGHT};
+  }
+  bool WaitListed(xcb_window_t window, bool listed = true) {
+    return session->WaitListed(window, listed);
+  }
+  // Asks the window manager to keep the window off taskbars, as a program does at run time.
+  void SkipTaskbar(xcb_window_t window) {
+    x().SendClientMessage(
+        x().Root(), window, "_NET_WM_STATE",
+        {NET_WM_STATE_ADD, x().Atom("_NET_WM_STATE_SKIP_TASKBAR"), 0, 1, 0},
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  }
+};
+
+TEST_F(MinimizeTargetsTest, EachWindowsIconGeometryIsItsButtonAndFollowsIt) {
+  Start();
+  ASSERT_TRUE(session);
+  const xcb_window_t first = x().CreateClient("first", {100, 100, 300, 200});
+  ASSERT_TRUE(WaitListed(first));
+  std::vector<std::vector<uint32_t>> buttons = Buttons(BottomStrip());
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_TRUE(WaitIconGeometry(first, buttons[0]))
+      << "first: " << testing::PrintToString(IconGeometry(first));
+
+  // A second window halves the first one's button.
+  const xcb_window_t second = x().CreateClient("second", {500, 100, 300, 200});
+  ASSERT_TRUE(WaitListed(second));
+  buttons = Buttons(BottomStrip());
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_TRUE(WaitIconGeometry(first, buttons[0]))
+      << "first: " << testing::PrintToString(IconGeometry(first));
+  EXPECT_TRUE(WaitIconGeometry(second, buttons[1]))
+      << "second: " << testing::PrintToString(IconGeometry(second));
+
+  // The second one stops wanting a button: it loses its icon geometry, the first one's button
+  // takes the row again.
+  SkipTaskbar(second);
+  EXPECT_TRUE(WaitIconGeometry(second, std::nullopt));
+  buttons = Buttons(BottomStrip());
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_TRUE(WaitIconGeometry(first, buttons[0]));
+
+  // Tarvo ends: nothing stays behind.
+  session->Process().Signal(SIGTERM);
+  ASSERT_TRUE(session->Process().WaitExit(WATCHDOG));
+  EXPECT_TRUE(WaitIconGeometry(first, std::nullopt));
+}
+
+// With every window on every strip, the one on the window's own monitor is named; a window moved
+// across is named on the other strip.
+TEST_F(MinimizeTargetsTest, OnTwoMonitorsTheStripOfTheWindowsMonitorIsNamed) {
+  const std::function<void(X11Session&)> monitors = [](X11Session& s) {
+    s.Server().SetMonitor("LEFT", 0, 0, 1280, 800, "screen");
+    s.Server().SetMonitor("RIGHT", 1280, 0, 1024, 600, "none");
+  };
+  Start(XServerOptions{2304, 800}, monitors, std::vector<std::string>{},
+        std::vector<std::string>{"--all-windows"});
+  ASSERT_TRUE(session);
+  const Geometry left{0, 769, 1280, DOCK_HEIGHT}, right{1280, 569, 1024, DOCK_HEIGHT};
+  const xcb_window_t client = x().CreateClient("wanderer", {100, 100, 600, 300});
+  ASSERT_TRUE(WaitListed(client));
+  ASSERT_EQ(Buttons(left).size(), 1u);
+  ASSERT_EQ(Buttons(right).size(), 1u);
+  // Moved wholly onto one monitor and then the other (openbox places a new window where it
+  // likes): its icon geometry names the button on that monitor's strip.
+  for (const auto& [x0, strip] : {std::pair{1400u, right}, std::pair{100u, left}}) {
+    const uint32_t place[] = {x0, 100};
+    xcb_configure_window(x().get(), client, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(x().get());
+    const std::vector<std::vector<uint32_t>> buttons = Buttons(strip);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(WaitIconGeometry(client, buttons[0]))
+        << "at x " << x0 << ": " << testing::PrintToString(IconGeometry(client));
+  }
+}
+
+// The menu of a window that stops wanting to be on taskbars goes with its button.
+TEST_F(MinimizeTargetsTest, AWindowMenuClosesWhenItsWindowLeavesTaskbars) {
+  Start();
+  ASSERT_TRUE(session);
+  const xcb_window_t keep = x().CreateClient("keep", {100, 100, 300, 200});
+  const xcb_window_t leaving = x().CreateClient("leaving", {500, 100, 300, 200});
+  ASSERT_TRUE(WaitListed(keep) && WaitListed(leaving));
+  const std::vector<std::vector<uint32_t>> buttons = Buttons(BottomStrip());
+  ASSERT_EQ(buttons.size(), 2u);
+  ASSERT_TRUE(session->OpenMenu(int(buttons[1][0] + buttons[1][2] / 2)));
+  SkipTaskbar(leaving);
+  EXPECT_TRUE(session->WaitMenuGone()) << "the menu outlived its button";
+  EXPECT_EQ(Buttons(BottomStrip()).size(), 1u);
+  EXPECT_TRUE(session->Process().Running());
+}
+
+}  // namespace
+}  // namespace tarvo::test

@@ -1,0 +1,44 @@
+// WindowView: the minimize targets — each window of the row told where its button is.
+#include "gui/window.h"
+#include "platform/window_requests.h"
+#include "windowlist/window_view_private.h"
+
+bool WindowView::_Private::_StandsFor(const WindowButton* pcMaster) const {
+  if (cStripMonitor.empty()) return true;
+  const auto iMonitors = cMonitorsOf.find(pcMaster);
+  return iMonitors == cMonitorsOf.end() || iMonitors->second.front() == cStripMonitor;
+}
+
+void WindowView::_Private::_PublishTargets() {
+  if (!bTargetsMoved) return;
+  bTargetsMoved = false;
+  const os::Window* pcWindow = pcView->GetWindow();
+  const int nShownBy = pcWindow != nullptr ? pcWindow->GetPort() : os::NO_WINDOW_PORT;
+  std::unordered_map<const WindowButton*, Target> cNext;
+  for (const auto& [pcMaster, cShown] : cRow) {
+    if (!_StandsFor(pcMaster)) continue;
+    const WindowButton* pcButton = cShown.pcDuplicate;
+    const Target cTarget{pcMaster->GetMsgPort(), nShownBy,
+                         pcButton->ConvertToScreen(pcButton->GetBounds())};
+    const auto iTold = cTargets.find(pcMaster);
+    if (iTold == cTargets.end() || iTold->second.cRect != cTarget.cRect)
+      os::SendWindowIconGeometry(cTarget.nPort, nShownBy, cTarget.cRect);
+    cNext.emplace(pcMaster, cTarget);
+  }
+  for (const auto& [pcMaster, cTarget] : cTargets) {
+    if (!cNext.contains(pcMaster))
+      os::SendWindowIconGeometry(cTarget.nPort, cTarget.nShownBy, os::Rect());
+  }
+  cTargets = std::move(cNext);
+}
+
+void WindowView::_Private::_WithdrawTarget(const WindowButton* pcMaster) {
+  const auto iTold = cTargets.find(pcMaster);
+  if (iTold == cTargets.end()) return;
+  os::SendWindowIconGeometry(iTold->second.nPort, iTold->second.nShownBy, os::Rect());
+  cTargets.erase(iTold);
+}
+
+void WindowView::_Private::_WithdrawTargets() {
+  while (!cTargets.empty()) _WithdrawTarget(cTargets.begin()->first);
+}
