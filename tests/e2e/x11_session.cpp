@@ -25,7 +25,7 @@ X11Session::X11Session(const XServerOptions& options,
                        const std::vector<std::string>& tarvoEnv,
                        const std::vector<std::string>& tarvoArgs)
     : m_server(std::make_unique<XServer>(options)) {
-  if (options.windowManager) m_server->StartWindowManager();
+  if (options.windowManager) m_server->StartWindowManager(options.windowManagerKind);
   m_x = std::make_unique<XClient>(m_server->Name());
   if (beforeTarvo) beforeTarvo(*this);
   outputPath = m_server->Directory() + "/tarvo.log";

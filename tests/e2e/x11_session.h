@@ -1,5 +1,5 @@
-// X11Session: one run of the real tarvo program on a private Xvfb with openbox (unless the
-// options leave the window manager out), reached only through X; everything it starts ends with
+// X11Session: one run of the real tarvo program on a private Xvfb with openbox (or the window
+// manager that the options name, or none), reached only through X; everything it starts ends with
 // it. Its client windows are xterms.
 #pragma once
 

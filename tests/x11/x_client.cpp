@@ -211,9 +211,9 @@ bool XClient::WaitForWindowManager(milliseconds deadline) {
         auto check = Property32(Root(), "_NET_SUPPORTING_WM_CHECK");
         if (!check || check->empty()) return false;
         auto self = Property32(check->front(), "_NET_SUPPORTING_WM_CHECK");
-        // EWMH managers publish the client list once they have taken over the windows there are.
-        return self && !self->empty() && self->front() == check->front() &&
-               Property32(Root(), "_NET_CLIENT_LIST").has_value();
+        // Whether it manages windows yet is for the caller to find out: icewm, for one, publishes
+        // no client list before it has a client.
+        return self && !self->empty() && self->front() == check->front();
       },
       deadline);
 }

@@ -1,4 +1,4 @@
-// Xvfb and openbox for one test.
+// Xvfb and a window manager (openbox or icewm) for one test.
 #include "x_server.h"
 
 #include <fcntl.h>
@@ -47,6 +47,12 @@ const char* OPENBOX_CONFIG = R"(<?xml version="1.0" encoding="UTF-8"?>
   <focus><focusNew>yes</focusNew></focus>
   <placement><policy>Smart</policy></placement>
 </openbox_config>
+)";
+
+// icewm has four desktops, as openbox is told to have. Its own taskbar, and its popup naming the
+// desktop it shows, stay away, so that nothing but the dock under test covers the bottom edge.
+const char* ICEWM_PREFERENCES = R"(ShowTaskBar=0
+ShowWorkspaceStatus=0
 )";
 
 }  // namespace
@@ -114,31 +120,42 @@ std::unique_ptr<ChildProcess> XServer::Launch(std::vector<std::string> argv,
   throw std::runtime_error("no " + argv.front() + " could be started (see " + log + ")");
 }
 
-void XServer::StartWindowManager() {
-  const std::string config = m_directory + "/rc.xml";
-  std::ofstream(config) << OPENBOX_CONFIG;
+void XServer::StartWindowManager(WindowManager kind) {
   ChildOptions child;
   // Its own home, so that no configuration or autostart of the user's is read.
-  child.argv = {"openbox", "--sm-disable", "--config-file", config};
   child.env = {"DISPLAY=" + m_name, "HOME=" + m_directory, "XDG_CONFIG_HOME=" + m_directory,
                "XDG_CONFIG_DIRS=" + m_directory, "XDG_DATA_DIRS=/usr/share"};
-  child.outputPath = m_directory + "/openbox.log";
+  std::string name;
+  if (kind == WindowManager::Openbox) {
+    name = "openbox";
+    const std::string config = m_directory + "/rc.xml";
+    std::ofstream(config) << OPENBOX_CONFIG;
+    child.argv = {"openbox", "--sm-disable", "--config-file", config};
+  } else {
+    name = "icewm";
+    const std::string config = m_directory + "/icewm";
+    std::filesystem::create_directory(config);
+    std::ofstream(config + "/preferences") << ICEWM_PREFERENCES;
+    child.argv = {"icewm"};
+    child.env.push_back("ICEWM_PRIVCFG=" + config);
+  }
+  child.outputPath = m_directory + "/" + name + ".log";
   m_windowManager = std::make_unique<ChildProcess>(child);
   XClient x(m_name);
   if (!x.WaitForWindowManager(START_DEADLINE)) {
-    throw std::runtime_error("openbox did not start (see " + child.outputPath + ")");
+    throw std::runtime_error(name + " did not start (see " + child.outputPath + ")");
   }
-  // The check window appears before openbox handles requests, and a map request that comes
-  // during its start-up is lost. A window it manages says it is ready (openbox sets its WM_STATE,
-  // which wakes the wait); a probe that is not taken is mapped again, at longer and longer
-  // intervals so that a slow openbox gets the time it needs.
+  // The check window appears before the window manager handles requests, and a map request that
+  // comes during its start-up is lost. A window it manages says it is ready (it sets its
+  // WM_STATE, which wakes the wait); a probe that is not taken is mapped again, at longer and
+  // longer intervals so that a slow window manager gets the time it needs.
   const xcb_window_t probe = x.CreateClient("probe", {0, 0, 10, 10});
   const auto deadline = std::chrono::steady_clock::now() + START_DEADLINE;
   for (std::chrono::milliseconds again(500);
        !x.WaitUntil([&] { return x.Property32(probe, "WM_STATE").has_value(); }, again);
        again *= 2) {
     if (std::chrono::steady_clock::now() > deadline) {
-      throw std::runtime_error("openbox does not manage windows (see " + child.outputPath + ")");
+      throw std::runtime_error(name + " does not manage windows (see " + child.outputPath + ")");
     }
     xcb_unmap_window(x.get(), probe);
     xcb_map_window(x.get(), probe);

@@ -1,7 +1,7 @@
-// XServer: a private Xvfb on a free display number for one test, optionally with openbox as
-// its EWMH window manager; everything it starts ends with it. Xvfb cannot change its screen's
-// size, so a test that needs RandR size changes gets a resizable Xephyr nested in an Xvfb; so does
-// a test of Xinerama heads, whose Xephyr joins several screens side by side.
+// XServer: a private Xvfb on a free display number for one test, optionally with openbox (or
+// icewm) as its EWMH window manager; everything it starts ends with it. Xvfb cannot change its
+// screen's size, so a test that needs RandR size changes gets a resizable Xephyr nested in an
+// Xvfb; so does a test of Xinerama heads, whose Xephyr joins several screens side by side.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,10 @@
 #include "child_process.h"
 
 namespace tarvo::test {
+
+// The EWMH window managers a test can run: openbox, and icewm, which unlike openbox gives a
+// window without an icon of its own none either.
+enum class WindowManager { Openbox, IceWM };
 
 struct XServerOptions {
   int width = 1024;
@@ -25,6 +29,7 @@ struct XServerOptions {
   // For sessions that start one (TarvoSession): false leaves the desktop without a window
   // manager, for tests that play one themselves.
   bool windowManager = true;
+  WindowManager windowManagerKind = WindowManager::Openbox;
 };
 
 class XServer {
@@ -41,9 +46,10 @@ class XServer {
   // A directory of this server's own, removed with it: logs and configuration go there.
   const std::string& Directory() const { return m_directory; }
 
-  // Starts openbox with four desktops and waits, through X, until it announces EWMH support.
-  // Throws std::runtime_error when it does not within the deadline.
-  void StartWindowManager();
+  // Starts the window manager (openbox by default) with four desktops and waits, through X,
+  // until it announces EWMH support and manages windows. Throws std::runtime_error when it does
+  // not within the deadline.
+  void StartWindowManager(WindowManager kind = WindowManager::Openbox);
   // Kills the X server at once (SIGKILL).
   void Kill();
   // Changes the screen's size with `xrandr -s`, as a user would; for a resizable server only.
