@@ -18,7 +18,7 @@ OutputInfo output(std::string name, int w, int h, int scale = 1, int transform =
   return OutputInfo{0, std::move(name), w, h, scale, transform, done};
 }
 
-TEST(OutputChoice, LogicalSizeTurnsAndScalesTheMode) {
+TEST(OutputChoice, LogicalSizeIsXdgOutputsElseTheModeTurnedAndScaled) {
   struct Case {
     OutputInfo o;
     IPoint size;
@@ -32,6 +32,27 @@ TEST(OutputChoice, LogicalSizeTurnsAndScalesTheMode) {
       {output("A", 1024, 768, 0), {1024, 768}},  // a hostile scale counts as 1
       {output("A", 1024, 768, 1, 0, false), {0, 0}},
       {output("A", -5, 768), {0, 0}},
+      // xdg_output's size wins: at a fractional scale wl_output.scale is a whole number.
+      {[] {
+         OutputInfo o = output("A", 1536, 1152, 2);
+         o.logicalWidth = 1024;
+         o.logicalHeight = 768;
+         return o;
+       }(),
+       {1024, 768}},
+      {[] {
+         OutputInfo o = output("A", 1536, 1152, 2, 0, false);
+         o.logicalWidth = 1024;
+         o.logicalHeight = 768;
+         return o;
+       }(),
+       {0, 0}},
+      {[] {
+         OutputInfo o = output("A", 1536, 1152, 2);
+         o.logicalWidth = 1024;  // half told: the mode's size stands
+         return o;
+       }(),
+       {768, 576}},
   };
   for (const Case& c : cases) {
     const IPoint size = logical_size(c.o);

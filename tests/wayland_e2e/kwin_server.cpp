@@ -134,7 +134,8 @@ void KWinServer::Start(const KWinOptions& options) {
   ChildOptions child;
   child.argv =
       AsUser({m_bin + "/kwin_wayland", "--virtual", "--width", std::to_string(options.width),
-              "--height", std::to_string(options.height), "--no-lockscreen",
+              "--height", std::to_string(options.height), "--scale", options.scale,
+              "--no-lockscreen",
               "--no-global-shortcuts", "--no-kactivities", "--socket", "wayland-kwin", started});
   child.env = {"HOME=" + m_runtime, "XDG_RUNTIME_DIR=" + m_runtime,
                "XDG_CONFIG_HOME=" + m_runtime + "/.config", "XDG_DATA_DIRS=" + data + ":/usr/share",

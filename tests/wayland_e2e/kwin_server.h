@@ -17,6 +17,8 @@ struct KWinOptions {
   int width = 1024;
   int height = 768;
   int desktops = 2;
+  // The virtual output's scale (KWin's --scale): 1.5 makes KWin prefer a fractional scale.
+  std::string scale = "1";
   // Whether an installed desktop entry grants tarvo KWin's window management.
   bool grantTarvo = true;
 };

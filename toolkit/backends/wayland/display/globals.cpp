@@ -23,6 +23,7 @@ constexpr uint32_t LAYER_SHELL_VERSION = 4;  // keyboard focus on demand
 constexpr uint32_t TOPLEVEL_MANAGER_VERSION = 3;
 constexpr uint32_t PLASMA_WINDOWS_VERSION = 16;  // windows by uuid, desktops by id
 constexpr uint32_t PLASMA_DESKTOPS_VERSION = 2;
+constexpr uint32_t XDG_OUTPUT_VERSION = 3;  // wl_output.done ends an output's announcement
 
 template <typename T>
 T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uint32_t offered,
@@ -88,6 +89,34 @@ void on_description(void*, wl_output*, const char*) {}
 const wl_output_listener output_listener = {on_geometry, on_mode, on_done,
                                             on_scale,    on_name, on_description};
 
+OutputInfo* xdg_info(void* data, zxdg_output_v1* output) {
+  return static_cast<Globals*>(data)->Info(output);
+}
+
+void on_logical_position(void* data, zxdg_output_v1* output, int32_t x, int32_t y) {
+  if (OutputInfo* o = xdg_info(data, output)) {
+    o->x = x;
+    o->y = y;
+  }
+}
+
+void on_logical_size(void* data, zxdg_output_v1* output, int32_t width, int32_t height) {
+  if (OutputInfo* o = xdg_info(data, output)) {
+    o->logicalWidth = std::max(0, width);
+    o->logicalHeight = std::max(0, height);
+  }
+}
+
+// Before version 3 xdg_output has a done of its own, after wl_output's.
+void on_xdg_done(void* data, zxdg_output_v1* output) {
+  if (zxdg_output_v1_get_version(output) < 3) static_cast<Globals*>(data)->OutputDone();
+}
+
+void on_xdg_text(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener xdg_output_listener = {on_logical_position, on_logical_size,
+                                                     on_xdg_done, on_xdg_text, on_xdg_text};
+
 [[noreturn]] void missing(const char* what) {
   throw errno_exception(format(tr("the compositor offers no %s"), what), ENOTSUP);
 }
@@ -122,6 +151,10 @@ Globals::~Globals() {
 }
 
 void Globals::Release() {
+  for (zxdg_output_v1* output : m_xdgOutputOf) {
+    if (output) zxdg_output_v1_destroy(output);
+  }
+  if (m_xdgOutputs) zxdg_output_manager_v1_destroy(m_xdgOutputs);
   for (wl_output* output : m_outputs) {
     if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
       wl_output_release(output);
@@ -177,18 +210,39 @@ void Globals::Announced(wl_registry* registry, uint32_t name, const char* interf
         registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (is == wp_viewporter_interface.name && !m_viewporter) {
     m_viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  } else if (is == zxdg_output_manager_v1_interface.name && !m_xdgOutputs) {
+    m_xdgOutputs = bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface,
+                                                version, XDG_OUTPUT_VERSION);
+    for (size_t i = 0; i < m_outputs.size(); ++i) FollowXdgOutput(i);
   } else if (is == wl_output_interface.name) {
     auto* output = bind<wl_output>(registry, name, &wl_output_interface, version, OUTPUT_VERSION);
     wl_output_add_listener(output, &output_listener, this);
     m_outputs.push_back(output);
+    m_xdgOutputOf.push_back(nullptr);
     m_infos.push_back(OutputInfo{name, "", 0, 0, 1, 0, false});
+    FollowXdgOutput(m_outputs.size() - 1);
   }
+}
+
+void Globals::FollowXdgOutput(size_t index) {
+  if (!m_xdgOutputs || m_xdgOutputOf[index]) return;
+  m_xdgOutputOf[index] = zxdg_output_manager_v1_get_xdg_output(m_xdgOutputs, m_outputs[index]);
+  zxdg_output_v1_add_listener(m_xdgOutputOf[index], &xdg_output_listener, this);
+}
+
+OutputInfo* Globals::Info(zxdg_output_v1* output) {
+  for (size_t i = 0; i < m_xdgOutputOf.size(); ++i) {
+    if (m_xdgOutputOf[i] == output) return &m_infos[i];
+  }
+  return nullptr;
 }
 
 void Globals::Withdrawn(uint32_t name) {
   for (size_t i = 0; i < m_infos.size(); ++i) {
     if (m_infos[i].global != name) continue;
+    if (m_xdgOutputOf[i]) zxdg_output_v1_destroy(m_xdgOutputOf[i]);
     wl_output_destroy(m_outputs[i]);
+    m_xdgOutputOf.erase(m_xdgOutputOf.begin() + static_cast<std::ptrdiff_t>(i));
     m_outputs.erase(m_outputs.begin() + static_cast<std::ptrdiff_t>(i));
     m_infos.erase(m_infos.begin() + static_cast<std::ptrdiff_t>(i));
     Choose();

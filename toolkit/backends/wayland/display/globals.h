@@ -1,7 +1,7 @@
 // Globals: the compositor's globals this backend binds (compositor, shared memory, seat, xdg and
 // layer shells, the foreign-toplevel manager, KWin's window management and virtual desktops) and
-// its outputs, followed while the connection
-// lasts.
+// its outputs (with xdg_output's logical place and size where the compositor offers it), followed
+// while the connection lasts.
 //
 // Threads: bound during the constructor's round trips; later announcements and the outputs'
 // events are dispatched on the reader thread under the connection's lock, like every use.
@@ -23,6 +23,8 @@ struct zwlr_foreign_toplevel_manager_v1;
 struct org_kde_plasma_window_management;
 struct org_kde_plasma_virtual_desktop_management;
 struct wp_fractional_scale_manager_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct wp_viewporter;
 
 namespace os::wayland {
@@ -92,9 +94,12 @@ class Globals {
   void Withdrawn(uint32_t name);
   OutputInfo* Info(wl_output* output);
   void OutputDone();
+  OutputInfo* Info(zxdg_output_v1* output);
 
  private:
   void Choose();
+  // Asks for the xdg_output of output `index` once both it and the manager are there.
+  void FollowXdgOutput(size_t index);
   // Destroys every bound global and the registry: once, by the destructor or a failed constructor.
   void Release();
 
@@ -113,7 +118,9 @@ class Globals {
   org_kde_plasma_virtual_desktop_management* m_plasmaDesktops = nullptr;
   wp_fractional_scale_manager_v1* m_fractionalScales = nullptr;
   wp_viewporter* m_viewporter = nullptr;
+  zxdg_output_manager_v1* m_xdgOutputs = nullptr;
   std::vector<wl_output*> m_outputs;
+  std::vector<zxdg_output_v1*> m_xdgOutputOf;  // beside m_outputs; null before the manager
   std::vector<OutputInfo> m_infos;
   int m_chosen = -1;
   IPoint m_size;

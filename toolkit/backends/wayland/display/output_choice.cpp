@@ -7,7 +7,9 @@
 namespace os::wayland {
 
 IPoint logical_size(const OutputInfo& o) {
-  if (!o.done || o.modeWidth <= 0 || o.modeHeight <= 0) return IPoint(0, 0);
+  if (!o.done) return IPoint(0, 0);
+  if (o.logicalWidth > 0 && o.logicalHeight > 0) return IPoint(o.logicalWidth, o.logicalHeight);
+  if (o.modeWidth <= 0 || o.modeHeight <= 0) return IPoint(0, 0);
   const int scale = std::max(1, o.scale);
   // Transforms 1, 3, 5 and 7 turn the output a quarter.
   const bool turned = (o.transform & 1) != 0;

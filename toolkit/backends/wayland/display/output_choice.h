@@ -22,10 +22,14 @@ struct OutputInfo {
   bool done = false;  // a first "done" arrived: the fields above are complete
   int x = 0;          // its place in the compositor's space, in logical pixels
   int y = 0;
+  // Its size in logical pixels as xdg_output tells it; 0 while it has not. A compositor that
+  // scales an output by a fraction says so only there: its wl_output.scale is a whole number.
+  int logicalWidth = 0;
+  int logicalHeight = 0;
 };
 
-// The size in logical pixels: the mode turned by the transform and divided by the scale; (0, 0)
-// before the output is complete.
+// The size in logical pixels: xdg_output's, else the mode turned by the transform and divided by
+// the scale; (0, 0) before the output is complete.
 IPoint logical_size(const OutputInfo& output);
 
 // The output named `wanted` when it is there, otherwise the first complete one (in the order the
