@@ -56,6 +56,7 @@ void on_geometry(void* data, wl_output* output, int32_t x, int32_t y, int32_t, i
                  const char*, const char*, int32_t transform) {
   if (OutputInfo* o = info(data, output)) {
     o->transform = transform;
+    if (o->placedByXdgOutput) return;
     o->x = x;
     o->y = y;
   }
@@ -97,6 +98,7 @@ void on_logical_position(void* data, zxdg_output_v1* output, int32_t x, int32_t 
   if (OutputInfo* o = xdg_info(data, output)) {
     o->x = x;
     o->y = y;
+    o->placedByXdgOutput = true;
   }
 }
 

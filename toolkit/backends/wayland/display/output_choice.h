@@ -26,6 +26,9 @@ struct OutputInfo {
   // scales an output by a fraction says so only there: its wl_output.scale is a whole number.
   int logicalWidth = 0;
   int logicalHeight = 0;
+  // The place came from xdg_output, which wlroots compositors need to tell it: their wl_output
+  // gives every output the place (0, 0), again with every new mode.
+  bool placedByXdgOutput = false;
 };
 
 // The size in logical pixels: xdg_output's, else the mode turned by the transform and divided by
