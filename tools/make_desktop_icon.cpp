@@ -1,9 +1,13 @@
 // make_desktop_icon: draws the desktop button's icon, a small panel with four arrows pushing
-// outwards ("clear the desktop"), and writes it as a 22 x 22 RGBA PNG.
+// outwards ("clear the desktop"), and writes it as a 22 x 22 RGBA PNG, or as the same picture at
+// a whole-number scale (44 x 44 at 2) for screens of that scale.
+//
+//   make_desktop_icon [OUT.png [SCALE]]
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -69,8 +73,17 @@ void draw_arrows(cairo_t* cr) {
 
 int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "desktop.png";
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+  const int scale = argc > 2 ? std::atoi(argv[2]) : 1;
+  if (scale < 1 || scale > 8) {
+    std::fprintf(stderr, "make_desktop_icon: the scale must be a whole number from 1 to 8\n");
+    return 2;
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize * scale, kSize * scale);
   cairo_t* cr = cairo_create(surface);
+  // The drawing's coordinates are those of the 22 x 22 picture; its half-pixel lines land on
+  // whole device pixels at every whole-number scale.
+  cairo_scale(cr, scale, scale);
   draw_panel(cr);
   draw_arrows(cr);
   cairo_destroy(cr);

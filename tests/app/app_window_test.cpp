@@ -180,6 +180,14 @@ TEST(DesktopIcon, IsReadFromTheExecutablesOwnResources) {
   EXPECT_LT(pixels[0 * stride + 0 * 4 + 3], 255);
 }
 
+TEST(DesktopIcon, BringsItsPicturesAtTwoAndThreeTimesThePixels) {
+  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png"));
+  ASSERT_TRUE(icon->IsValid());
+  std::vector<os::IPoint> sizes;
+  for (const auto& finer : icon->LockBitmap()->GetFiner()) sizes.push_back(finer->GetSize());
+  EXPECT_EQ(sizes, (std::vector<os::IPoint>{{44, 44}, {66, 66}}));
+}
+
 TEST(DesktopIcon, AnUnknownNameGivesAnEmptyImage) {
   std::unique_ptr<os::BitmapImage> icon(LoadImage("no-such-icon.png"));
   ASSERT_NE(icon, nullptr);

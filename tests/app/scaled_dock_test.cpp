@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "app/app_window.h"
+#include "app/load_image.h"
 #include "backends/registry/shared_icon.h"
 #include "buttons/window_button.h"
 #include "core/device_scale.h"
@@ -296,6 +298,39 @@ TEST_P(SharedIconTest, TheFinerRecordIsDrawnAtDeviceResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SharedIconTest, ::testing::Values(1.0, 1.5, 2.0));
+
+// The desktop button at scales 2 and 3 shows the resource's picture of 44 and 66 pixels as it is:
+// every opaque pixel of it lands on the strip unchanged, which no enlarged 22 x 22 picture could.
+class DesktopButtonTest : public DockFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DesktopButtonTest, ItsPictureOfTheScaleIsDrawnPixelForPixel) {
+  const int scale = GetParam();
+  driver.SetScale(scale);
+  Start();
+  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png"));
+  const os::Bitmap& picture = icon->LockBitmap()->Nearest(22 * scale, 22 * scale);
+  const os::IPoint side = picture.GetSize();
+  ASSERT_EQ(side, os::IPoint(22 * scale, 22 * scale));
+  const auto* pixels = reinterpret_cast<const uint32_t*>(picture.LockRaster());
+  const int stride = picture.GetBytesPerRow() / 4;
+  const Pixmap image = driver.Pixels(dock);
+  int places = 0;
+  for (int top = 0; top + side.y <= image.height; ++top) {
+    for (int left = 0; left + side.x <= 40 * scale; ++left) {
+      bool same = true;
+      for (int y = 0; y < side.y && same; ++y) {
+        for (int x = 0; x < side.x && same; ++x) {
+          const uint32_t p = pixels[y * stride + x];
+          same = (p >> 24) != 0xff || image.At(left + x, top + y).Pack() == p;
+        }
+      }
+      places += same;
+    }
+  }
+  EXPECT_EQ(places, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DesktopButtonTest, ::testing::Values(2, 3));
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledDockTest,
                          ::testing::Values(ScaleCase{1.5, 47}, ScaleCase{2.0, 62}));
