@@ -1,7 +1,8 @@
 // What only KWin gives a taskbar on Wayland, end to end on a headless KWin: virtual desktops (the
 // row shows the current desktop's windows and follows a switch; a window on all desktops shows on
-// each), a window that demands attention, one that skips the taskbar, and the one line a tarvo
-// gets that no installed desktop entry grants KWin's window management.
+// each), a window that demands attention, one that skips the taskbar, a window's icon geometry
+// (where it minimizes to) on its button, and the one line a tarvo gets that no installed desktop
+// entry grants KWin's window management.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,6 +76,25 @@ TEST_F(KWinTest, AttentionGivesTheUrgentLookAndSkippingTheTaskbarTakesTheButton)
   ASSERT_EQ(buttons.size(), 1u) << "a window that skips the taskbar keeps its button";
   OnWindow("needy", "c.skipTaskbar = false;");
   EXPECT_EQ(Buttons().size(), 2u) << "it gets its button back";
+}
+
+// KWin takes the button's rectangle on the strip as the window's icon geometry, in screen
+// coordinates. The script that reads it takes the window off taskbars only where it is the
+// button's rectangle, so that the row shows the answer.
+TEST_F(KWinTest, AWindowsIconGeometryIsItsButton) {
+  ASSERT_TRUE(session);
+  auto only = session->OpenClient("only");
+  ASSERT_TRUE(only);
+  const std::vector<RowButton> buttons = Buttons();
+  ASSERT_EQ(buttons.size(), 1u);
+  // The button's frame spans the row inside its border of one pixel.
+  const std::string is =
+      "c.iconGeometry.x == " + std::to_string(buttons[0].left) +
+      " && c.iconGeometry.y == " + std::to_string(session->Height() - DOCK_HEIGHT + 1) +
+      " && c.iconGeometry.width == " + std::to_string(buttons[0].right - buttons[0].left + 1) +
+      " && c.iconGeometry.height == " + std::to_string(DOCK_HEIGHT - 2);
+  OnWindow("only", "if (" + is + ") c.skipTaskbar = true;");
+  EXPECT_TRUE(Buttons().empty()) << "KWin's icon geometry of the window is not its button";
 }
 
 TEST(KWinGrantTest, WithoutAnEntryThatGrantsWindowManagementOneLineSaysWhatIsMissing) {

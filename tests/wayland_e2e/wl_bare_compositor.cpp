@@ -6,12 +6,17 @@
 // callbacks are done and buffers released at each commit. For each layer surface's first commit
 // it writes "layer anchors=<mask> size=<w>x<h> exclusive=<zone>" on standard output.
 //
+// With --toplevel TITLE its foreign-toplevel manager lists one toplevel of that title (app_id
+// "bare"), and each set_rectangle of it is written as "rectangle on=<layer|other> x=<x> y=<y>
+// width=<w> height=<h>", its surface being a layer surface or not.
+//
 // With --scale S it also offers wp_fractional_scale_manager_v1 and wp_viewporter and prefers
 // scale S for every surface (sent as soon as a client asks for a surface's fractional scale);
 // whenever what a layer surface shows changes, it writes "layer buffer=<w>x<h>
 // destination=<w>x<h> buffer_scale=<n>" (destination 0x0 without a viewport or its size).
 //
-//   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]... [--scale S]
+//   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]... [--toplevel TITLE]
+//                             [--scale S]
 //
 // It listens at SOCKET in $XDG_RUNTIME_DIR, writes "ready" once it does, and runs until killed.
 #include <unistd.h>
@@ -69,6 +74,7 @@ std::map<wl_resource*, LayerState> layers;
 std::map<wl_resource*, Size> buffers;       // by wl_buffer
 std::map<wl_resource*, Size> destinations;  // by wp_viewport
 double preferredScale = 0.0;                // 0: no fractional scales offered
+std::string toplevelTitle;                  // empty: no toplevel listed
 uint32_t serial = 0;
 
 int dispatch(const void*, void* target, uint32_t opcode, const wl_message* message,
@@ -157,6 +163,13 @@ void handle(wl_resource* resource, const std::string& name, wl_argument* args,
     wp_fractional_scale_v1_send_preferred_scale(made[0], uint32_t(preferredScale * 120.0 + 0.5));
   } else if (is(resource, zwlr_layer_shell_v1_interface) && name == "get_layer_surface") {
     if (!made.empty()) surfaces[reinterpret_cast<wl_resource*>(args[1].o)].layer = made[0];
+  } else if (is(resource, zwlr_foreign_toplevel_handle_v1_interface) && name == "set_rectangle") {
+    const auto* surface = reinterpret_cast<wl_resource*>(args[0].o);
+    const auto on = surface ? surfaces.find(const_cast<wl_resource*>(surface)) : surfaces.end();
+    const bool layer = on != surfaces.end() && on->second.layer != nullptr;
+    std::printf("rectangle on=%s x=%d y=%d width=%d height=%d\n", layer ? "layer" : "other",
+                args[1].i, args[2].i, args[3].i, args[4].i);
+    std::fflush(stdout);
   } else if (is(resource, zwlr_layer_surface_v1_interface)) {
     LayerState& l = layers[resource];
     if (name == "set_size") {
@@ -192,6 +205,18 @@ void bind_plain(wl_client* client, void* data, uint32_t version, uint32_t id) {
   make(client, static_cast<const wl_interface*>(data), static_cast<int>(version), id);
 }
 
+// The manager lists its one toplevel, if it has one, as soon as it is bound.
+void bind_toplevel_manager(wl_client* client, void* data, uint32_t version, uint32_t id) {
+  wl_resource* manager = make(client, static_cast<const wl_interface*>(data), int(version), id);
+  if (!manager || toplevelTitle.empty()) return;
+  wl_resource* handle = make(client, &zwlr_foreign_toplevel_handle_v1_interface, int(version), 0);
+  if (!handle) return;
+  zwlr_foreign_toplevel_manager_v1_send_toplevel(manager, handle);
+  zwlr_foreign_toplevel_handle_v1_send_title(handle, toplevelTitle.c_str());
+  zwlr_foreign_toplevel_handle_v1_send_app_id(handle, "bare");
+  zwlr_foreign_toplevel_handle_v1_send_done(handle);
+}
+
 void bind_shm(wl_client* client, void*, uint32_t version, uint32_t id) {
   if (wl_resource* shm = make(client, &wl_shm_interface, static_cast<int>(version), id)) {
     wl_shm_send_format(shm, WL_SHM_FORMAT_ARGB8888);
@@ -224,6 +249,10 @@ int main(int argc, char** argv) {
       preferredScale = std::atof(what.c_str());
       continue;
     }
+    if (std::strcmp(argv[a], "--toplevel") == 0) {
+      toplevelTitle = what;
+      continue;
+    }
     if (std::strcmp(argv[a], "--without") != 0) return 2;
     if (what == "layer-shell") layerShell = false;
     if (what == "toplevel-manager") toplevelManager = false;
@@ -236,7 +265,9 @@ int main(int argc, char** argv) {
   offer(&wl_shm_interface, 1, bind_shm);
   offer(&wl_output_interface, 4, bind_output);
   if (layerShell) offer(&zwlr_layer_shell_v1_interface, 4, bind_plain);
-  if (toplevelManager) offer(&zwlr_foreign_toplevel_manager_v1_interface, 3, bind_plain);
+  if (toplevelManager) {
+    offer(&zwlr_foreign_toplevel_manager_v1_interface, 3, bind_toplevel_manager);
+  }
   if (preferredScale > 0.0) {
     offer(&wp_fractional_scale_manager_v1_interface, 1, bind_plain);
     offer(&wp_viewporter_interface, 1, bind_plain);

@@ -17,6 +17,9 @@ struct PlasmaWindowManager::Link {
   WlConnection* connection = nullptr;
   // Under the connection's lock: null once the window is gone.
   org_kde_plasma_window* window = nullptr;
+  SurfaceFinder strips;
+  // Under the link's lock.
+  IconGeometry geometry;
 };
 
 namespace {
@@ -47,6 +50,9 @@ class WindowRequests : public PortSink {
       case WINDOW_REQUEST_CLOSE:
         org_kde_plasma_window_close(w);
         break;
+      case WINDOW_REQUEST_ICON_GEOMETRY:
+        if (!m_link->geometry.Take(message, m_link->strips, Rectangles(w))) return;
+        break;
       default:
         return;
     }
@@ -54,6 +60,16 @@ class WindowRequests : public PortSink {
   }
 
  private:
+  static IconGeometry::Requests Rectangles(org_kde_plasma_window* w) {
+    // The protocol's coordinates are unsigned: a button is always inside its strip.
+    return {[w](const SurfaceRect& r) {
+              org_kde_plasma_window_set_minimized_geometry(w, r.surface, uint32_t(r.x),
+                                                           uint32_t(r.y), uint32_t(r.width),
+                                                           uint32_t(r.height));
+            },
+            [w](wl_surface* s) { org_kde_plasma_window_unset_minimized_geometry(w, s); }};
+  }
+
   const std::shared_ptr<PlasmaWindowManager::Link> m_link;
 };
 
@@ -157,10 +173,12 @@ void destroy_window(org_kde_plasma_window* window) {
 }  // namespace
 
 PlasmaWindowManager::PlasmaWindowManager(WlConnection& connection, IconFinder icons,
-                                         std::function<void(int)> desktopSwitched)
+                                         std::function<void(int)> desktopSwitched,
+                                         SurfaceFinder strips)
     : m_connection(connection),
       m_icons(std::move(icons)),
-      m_desktopSwitched(std::move(desktopSwitched)) {}
+      m_desktopSwitched(std::move(desktopSwitched)),
+      m_strips(std::move(strips)) {}
 
 PlasmaWindowManager::~PlasmaWindowManager() {
   for (auto& [proxy, entry] : m_windows) {
@@ -193,6 +211,7 @@ void PlasmaWindowManager::WindowAnnounced(uint32_t id, const char* uuid) {
   auto link = std::make_shared<Link>();
   link->connection = &m_connection;
   link->window = proxy;
+  link->strips = m_strips;
   auto window =
       std::make_unique<PlasmaWindow>("kde-" + std::to_string(m_nextId++),
                                      std::make_shared<WindowRequests>(link), m_icons, m_desktops);

@@ -7,6 +7,8 @@
 //   WINDOW_REQUEST_RAISE     -> set_state: not minimized, active
 //   WINDOW_REQUEST_MINIMIZE  -> set_state: minimized
 //   WINDOW_REQUEST_CLOSE     -> close
+//   WINDOW_REQUEST_ICON_GEOMETRY -> set_minimized_geometry on the strip's surface
+//                               (icon_geometry.h), unset_minimized_geometry where it is withdrawn
 // Other codes are ignored, and so is a request to a window that is gone.
 //
 // Threads: the objects' events are dispatched on the reader under the connection's lock, where
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/wayland/display/icon_geometry.h"
 #include "backends/wayland/registry/plasma_window.h"
 #include "backends/wayland/registry/virtual_desktops.h"
 
@@ -36,9 +39,10 @@ class WlConnection;
 
 class PlasmaWindowManager {
  public:
-  // `desktopSwitched(current)` runs when another desktop became current.
+  // `desktopSwitched(current)` runs when another desktop became current; `strips` gives the
+  // surface of a window of this process that tells a window where it shows it.
   PlasmaWindowManager(WlConnection& connection, IconFinder icons,
-                      std::function<void(int current)> desktopSwitched);
+                      std::function<void(int current)> desktopSwitched, SurfaceFinder strips = {});
   // Cuts the ports' link to the connection, then forgets every window without publishing. Not
   // under the lock.
   ~PlasmaWindowManager();
@@ -86,6 +90,7 @@ class PlasmaWindowManager {
   WlConnection& m_connection;
   const IconFinder m_icons;
   const std::function<void(int)> m_desktopSwitched;
+  const SurfaceFinder m_strips;
   org_kde_plasma_window_management* m_manager = nullptr;
   org_kde_plasma_virtual_desktop_management* m_desktopManager = nullptr;
   VirtualDesktops m_desktops;

@@ -16,6 +16,9 @@ struct ToplevelManager::Link {
   // Under the connection's lock: null once the toplevel closed.
   zwlr_foreign_toplevel_handle_v1* handle = nullptr;
   wl_seat* seat = nullptr;
+  SurfaceFinder strips;
+  // Under the link's lock.
+  IconGeometry geometry;
 };
 
 namespace {
@@ -42,6 +45,9 @@ class HandleRequests : public PortSink {
       case WINDOW_REQUEST_CLOSE:
         zwlr_foreign_toplevel_handle_v1_close(h);
         break;
+      case WINDOW_REQUEST_ICON_GEOMETRY:
+        if (!m_link->geometry.Take(message, m_link->strips, Rectangles(h))) return;
+        break;
       default:
         return;
     }
@@ -49,6 +55,15 @@ class HandleRequests : public PortSink {
   }
 
  private:
+  static IconGeometry::Requests Rectangles(zwlr_foreign_toplevel_handle_v1* h) {
+    return {
+        [h](const SurfaceRect& r) {
+          zwlr_foreign_toplevel_handle_v1_set_rectangle(h, r.surface, r.x, r.y, r.width, r.height);
+        },
+        // The protocol's way to withdraw: a rectangle of no size.
+        [h](wl_surface* s) { zwlr_foreign_toplevel_handle_v1_set_rectangle(h, s, 0, 0, 0, 0); }};
+  }
+
   const std::shared_ptr<ToplevelManager::Link> m_link;
 };
 
@@ -101,8 +116,12 @@ const zwlr_foreign_toplevel_manager_v1_listener manager_listener = {on_toplevel,
 }  // namespace
 
 ToplevelManager::ToplevelManager(WlConnection& connection, IconFinder icons,
-                                 std::function<std::string(wl_output*)> outputName)
-    : m_outputName(std::move(outputName)), m_connection(connection), m_list(std::move(icons)) {}
+                                 std::function<std::string(wl_output*)> outputName,
+                                 SurfaceFinder strips)
+    : m_outputName(std::move(outputName)),
+      m_strips(std::move(strips)),
+      m_connection(connection),
+      m_list(std::move(icons)) {}
 
 ToplevelManager::~ToplevelManager() {
   for (auto& [handle, entry] : m_handles) {
@@ -127,6 +146,7 @@ void ToplevelManager::Announced(zwlr_foreign_toplevel_handle_v1* handle) {
   link->connection = &m_connection;
   link->handle = handle;
   link->seat = m_seat;
+  link->strips = m_strips;
   ForeignToplevel& toplevel = m_list.Add(std::make_shared<HandleRequests>(link));
   m_handles[handle] = Entry{&toplevel, link};
   zwlr_foreign_toplevel_handle_v1_add_listener(handle, &handle_listener, this);

@@ -5,6 +5,8 @@
 //   WINDOW_REQUEST_RAISE     -> unset_minimized, then activate on the seat
 //   WINDOW_REQUEST_MINIMIZE  -> set_minimized
 //   WINDOW_REQUEST_CLOSE     -> close
+//   WINDOW_REQUEST_ICON_GEOMETRY -> set_rectangle on the strip's surface (icon_geometry.h), 0 by 0
+//                               where it is withdrawn
 // Other codes are ignored, and so is a request to a toplevel that has closed. Compositors may
 // ignore requests too: sway, for one, has no minimized state and drops set_minimized, so there a
 // window never leaves the row by minimizing and a raise only activates it.
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/wayland/display/icon_geometry.h"
 #include "backends/wayland/registry/toplevel_list.h"
 
 struct zwlr_foreign_toplevel_manager_v1;
@@ -34,9 +37,10 @@ class WlConnection;
 
 class ToplevelManager {
  public:
-  // `outputName` gives the monitor name of an output ("" for one not known).
+  // `outputName` gives the monitor name of an output ("" for one not known), `strips` the
+  // surface of a window of this process that tells a toplevel where it shows it.
   ToplevelManager(WlConnection& connection, IconFinder icons,
-                  std::function<std::string(wl_output*)> outputName);
+                  std::function<std::string(wl_output*)> outputName, SurfaceFinder strips = {});
   // Cuts the ports' link to the connection (waiting for a request in progress), then forgets
   // every toplevel without publishing: the process's display is going. Not under the lock.
   ~ToplevelManager();
@@ -75,6 +79,7 @@ class ToplevelManager {
     std::vector<wl_output*> outputs = {};  // those it is on
   };
   const std::function<std::string(wl_output*)> m_outputName;
+  const SurfaceFinder m_strips;
 
   WlConnection& m_connection;
   ToplevelList m_list;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "backends/wayland/display/dock_role.h"
 #include "backends/wayland/display/event_reader.h"
 #include "backends/wayland/display/globals.h"
+#include "backends/wayland/display/icon_geometry.h"
+#include "backends/wayland/display/pixel_area.h"
 #include "backends/wayland/display/plasma_window_manager.h"
 #include "backends/wayland/display/seat_input.h"
 #include "backends/wayland/display/sync_socket.h"
@@ -65,13 +68,14 @@ struct WaylandDisplay::Private {
         appIcons(xdg::AppIcons::FromEnvironment()),
         icons(app_icon_finder(appIcons)),
         toplevels(std::make_unique<ToplevelManager>(
-            connection, icons, [this](wl_output* o) { return globals.MonitorNameOf(o); })),
-        plasma(std::make_unique<PlasmaWindowManager>(connection, icons,
-                                                     [this](int current) {
-                                                       windows.ForEach([current](NativeWindow& w) {
-                                                         PostDesktopActivated(w, current);
-                                                       });
-                                                     })),
+            connection, icons, [this](wl_output* o) { return globals.MonitorNameOf(o); },
+            [this](int shownBy, const Rect& rect) { return StripSurface(shownBy, rect); })),
+        plasma(std::make_unique<PlasmaWindowManager>(
+            connection, icons,
+            [this](int current) {
+              windows.ForEach([current](NativeWindow& w) { PostDesktopActivated(w, current); });
+            },
+            [this](int shownBy, const Rect& rect) { return StripSurface(shownBy, rect); })),
         globals(connection, output.empty() ? env("OS_DISPLAY_OUTPUT") : output,
                 Globals::Hooks{[this](wl_seat* s, uint32_t) {
                                  seat.Attach(s);
@@ -114,6 +118,19 @@ struct WaylandDisplay::Private {
     });
     reader = std::make_unique<EventReader>(connection);
     reader->Start();
+  }
+
+  // The surface of the shown window whose port is `shownBy`, and `rect` in its coordinates
+  // (icon_geometry.h). Under the connection's lock.
+  std::optional<SurfaceRect> StripSurface(int shownBy, const Rect& rect) {
+    std::optional<SurfaceRect> found;
+    windows.ForEach([&](NativeWindow& w) {
+      if (found || w.Settings().eventPort != shownBy || !w.WlSurface()) return;
+      const FrameGeometry& at = w.Geometry();
+      const FrameGeometry place = frame_geometry(rect);
+      found = SurfaceRect{w.WlSurface(), place.x - at.x, place.y - at.y, place.width, place.height};
+    });
+    return found;
   }
 
   ~Private() {

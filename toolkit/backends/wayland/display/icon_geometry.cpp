@@ -1,0 +1,30 @@
+// A foreign window's icon geometry, told relative to the surface of the strip that shows it.
+#include "backends/wayland/display/icon_geometry.h"
+
+#include "core/message.h"
+
+namespace os::wayland {
+
+bool IconGeometry::Take(const Message& request, const SurfaceFinder& find,
+                        const Requests& requests) {
+  if (!m_targets.Take(request) || !find) return false;
+  const std::optional<registry::IconTargets::Target> target = m_targets.Current();
+  bool sent = false;
+  if (m_toldBy && (!target || target->shownBy != *m_toldBy)) {
+    // Unset on the surface it was told on, when that is still there (a surface that went took
+    // the rectangle with it).
+    if (const std::optional<SurfaceRect> old = find(*m_toldBy, Rect(0, 0, 0, 0))) {
+      requests.unset(old->surface);
+      sent = true;
+    }
+    m_toldBy.reset();
+  }
+  if (!target) return sent;
+  const std::optional<SurfaceRect> place = find(target->shownBy, target->rect);
+  if (!place) return sent;
+  requests.set(*place);
+  m_toldBy = target->shownBy;
+  return true;
+}
+
+}  // namespace os::wayland

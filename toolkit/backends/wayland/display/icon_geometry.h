@@ -1,0 +1,52 @@
+// IconGeometry: what the port of another client's window does with WINDOW_REQUEST_ICON_GEOMETRY
+// (platform/window_requests.h) on Wayland, where a taskbar names the place of a window's button
+// relative to one of its own surfaces: the senders' rectangles are kept (registry/icon_targets.h),
+// and the one that counts is told relative to the surface of the strip that sent it, the surface
+// it was last told on being unset first when that changes. A sender whose window has no surface
+// now is skipped: its rectangle counts again once it is sent anew.
+//
+// Threads: not thread-safe; the port's sink holds its link's lock and the connection's lock
+// around every call.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <functional>
+#include <optional>
+
+#include "backends/registry/icon_targets.h"
+#include "core/geometry.h"
+
+namespace os {
+class Message;
+}
+
+namespace os::wayland {
+
+// A rectangle in a surface's coordinates (logical pixels).
+struct SurfaceRect {
+  wl_surface* surface = nullptr;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The surface of the toolkit window whose port is `shownBy` and `rect` (screen coordinates) in
+// its coordinates; none while that window shows no surface. Called under the connection's lock.
+using SurfaceFinder = std::function<std::optional<SurfaceRect>(int shownBy, const Rect& rect)>;
+
+class IconGeometry {
+ public:
+  // The protocol's two requests about one window: its rectangle on a surface, and none there.
+  struct Requests {
+    std::function<void(const SurfaceRect&)> set;
+    std::function<void(wl_surface*)> unset;
+  };
+
+  // Takes a request and sends what changed through `requests`; true when it sent anything.
+  bool Take(const Message& request, const SurfaceFinder& find, const Requests& requests);
+
+ private:
+  registry::IconTargets m_targets;
+  // The sender on whose surface the window was last told a rectangle; none: not told.
+  std::optional<int> m_toldBy;
+};
+
+}  // namespace os::wayland
