@@ -1,5 +1,5 @@
 // Tarvo end to end on X alone: the dock's EWMH properties, the desktop button, a pager's desktop
-// switch, the window manager's close request, an idle process and the SVG renderer left unloaded,
+// switch, the window manager's close request, an idle process and what it leaves unloaded,
 // on Xvfb under openbox and observed only through X as a user or another client would see it
 // (queries, XTEST input).
 #include <gtest/gtest.h>
@@ -83,15 +83,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, TarvoScreenTest,
                                   std::to_string(info.param.second);
                          });
 
-// An X11 dock shows the icons that clients send: it never needs the SVG renderer, which with what
-// it pulls in would take megabytes of memory and time at start-up.
-TEST_F(TarvoTest, AnX11SessionDoesNotLoadTheSvgRenderer) {
+// An X11 dock loads the X11 backend's module and nothing that only others need, which would take
+// memory and time at start-up: not the Wayland backend with its libraries, nor the SVG renderer
+// with what it pulls in (clients send their icons).
+TEST_F(TarvoTest, AnX11SessionLoadsTheX11BackendAloneAndNoSvgRenderer) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(DockAtTheBottom());
   ASSERT_TRUE(session->Sync());
   const std::vector<std::string> files = MappedFiles(session->Process().Pid());
-  ASSERT_FALSE(files.empty());
-  for (const std::string& file : files) EXPECT_EQ(file.find("librsvg"), std::string::npos) << file;
+  EXPECT_TRUE(MapsLibrary(files, "display-x11.so"));
+  for (const char* other :
+       {"display-wayland.so", "libwayland-client.so", "libxkbcommon.so", "librsvg-2.so"}) {
+    EXPECT_FALSE(MapsLibrary(files, other)) << other;
+  }
 }
 
 // The states of a client window as ICCCM's WM_STATE gives them: 1 normal, 3 iconic.

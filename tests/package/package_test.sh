@@ -4,14 +4,18 @@
 #            asked for (the catalogues among them); the manual page renders without warnings; the
 #            desktop entry is valid, translated and names the icon, which is there in every size;
 #            the AppStream metadata validates; the copyright file carries LICENSE's terms; the
-#            installed program runs and speaks German from its own catalogues.
+#            installed program runs, loads each display system's backend module from its own tree
+#            and speaks German from its own catalogues.
 #   package  scripts/package makes tarvo_<version>_<arch>.deb with dpkg-buildpackage from a clean
 #            copy of the source (lintian finds no errors or warnings), holding the same files; as root it installs with dpkg -i and removes with dpkg -r, otherwise
-#            it is unpacked with dpkg-deb -x; the packaged program runs and keeps its resources.
+#            it is unpacked with dpkg-deb -x; the packaged program runs, keeps its resources and
+#            loads its backend modules.
 #
-#   package_test.sh install|package BUILD_DIR SOURCE_DIR VERSION
+#   package_test.sh install|package BUILD_DIR SOURCE_DIR VERSION MODULE_DIR
+#
+# MODULE_DIR is where the build installs the display backends' modules, below the prefix.
 set -euo pipefail
-mode=$1 build=$2 source=$3 version=$4
+mode=$1 build=$2 source=$3 version=$4 module_dir=$5
 
 scratch=$(mktemp -d /tmp/tarvo-package-test-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -20,11 +24,13 @@ fail() {
   exit 1
 }
 
-# Every file an installed Tarvo has, below its prefix. The package compresses the manual page, the
-# changelog and the README, as debhelper does.
+# Every file an installed Tarvo has, below its prefix, with its backend modules in MODULES. The
+# package compresses the manual page, the changelog and the README, as debhelper does.
+#   expected_files MODULES [.gz]
 expected_files() {
-  local gz=${1:-} language
+  local modules=$1 gz=${2:-} language
   {
+    printf '%s\n' "$modules/display-x11.so" "$modules/display-wayland.so"
     printf '%s\n' bin/tarvo share/applications/tarvo.desktop "share/doc/tarvo/README.md$gz" \
       "share/doc/tarvo/changelog$gz" share/doc/tarvo/copyright "share/man/man1/tarvo.1$gz" \
       share/icons/hicolor/scalable/apps/tarvo.svg share/metainfo/org.example.tarvo.metainfo.xml
@@ -49,6 +55,14 @@ check_runs() {
   local out
   out=$("$1" --version) || fail "$1 --version failed"
   [ "$out" = "tarvo $version" ] || fail "$1 --version printed '$out'"
+  # Each backend's own line about a server that is not there shows that its module came up.
+  out=$(env -u WAYLAND_DISPLAY -u LANGUAGE LC_ALL=C DISPLAY=:59999 "$1" 2>&1) || true
+  [[ "$out" == "tarvo: cannot open X display ':59999': "* ]] ||
+    fail "$1 did not load its X11 backend: '$out'"
+  out=$(env -u DISPLAY -u LANGUAGE LC_ALL=C XDG_RUNTIME_DIR="$scratch" WAYLAND_DISPLAY=nowhere \
+    "$1" 2>&1) || true
+  [[ "$out" == "tarvo: cannot connect to Wayland display 'nowhere': "* ]] ||
+    fail "$1 did not load its Wayland backend: '$out'"
 }
 
 check_install() {
@@ -56,7 +70,7 @@ check_install() {
   for prefix in /usr /opt/tarvo-test; do
     dest="$scratch/dest-${prefix//\//_}"
     DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >/dev/null
-    diff <(expected_files) <(files_below "$dest$prefix") ||
+    diff <(expected_files "$module_dir") <(files_below "$dest$prefix") ||
       fail "cmake --install to DESTDIR with prefix $prefix installs other files (see the diff)"
     [ "$(files_below "$dest" | grep -vc "^${prefix#/}/")" -eq 0 ] ||
       fail "cmake --install with prefix $prefix writes outside the prefix"
@@ -119,11 +133,13 @@ check_package() {
 
   # What cmake --install puts, and what debhelper adds: Debian's changelog and lintian's note.
   diff <({
-    expected_files .gz | sed 's|^|usr/|'
+    expected_files "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tarvo" .gz | sed 's|^|usr/|'
     printf '%s\n' usr/share/doc/tarvo/changelog.Debian.gz usr/share/lintian/overrides/tarvo
   } | sort) <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort) ||
     fail "the package holds other files than cmake --install puts"
   dpkg-deb -f "$deb" Depends | grep -q "libxcb1" || fail "Depends names no libxcb1"
+  # What the backend modules link counts too.
+  dpkg-deb -f "$deb" Depends | grep -q "libwayland-client0" || fail "Depends names no libwayland-client0"
   # The SVG renderer is opened at run time, so debian/control names it.
   dpkg-deb -f "$deb" Depends | grep -q "librsvg2-2" || fail "Depends names no librsvg2-2"
   [ "$(dpkg-deb -f "$deb" Version)" = "$debian_version" ] ||

@@ -91,6 +91,12 @@ void KWinServer::Start(const KWinOptions& options) {
   std::filesystem::create_directories(m_runtime + "/.config");
   copy_program(KWIN_PROGRAM, m_bin + "/kwin_wayland");
   copy_program(TARVO_BINARY, Tarvo());
+  // Tarvo opens its display backend's module from its own folder: the copy finds the build's
+  // modules where an installed program finds its own.
+  const std::filesystem::path modules =
+      std::filesystem::path(m_bin) / TARVO_BACKEND_MODULES_FROM_PROGRAM;
+  std::filesystem::create_directories(modules);
+  std::filesystem::copy(TARVO_BACKEND_MODULES, modules);
   copy_program(WL_VIRTUAL_POINTER, Pointer());
   copy_program(WL_TOPLEVEL_WATCH, Watcher());
   if (options.grantTarvo)

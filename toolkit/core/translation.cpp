@@ -10,6 +10,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/program_folder.h"
+
 namespace os {
 namespace {
 
@@ -30,10 +32,10 @@ void use_user_language(const char* programDomain) {
 }
 
 std::string catalogue_directory() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    const std::filesystem::path beside = program.parent_path() / OS_LOCALE_DIR_FROM_PROGRAM;
+  const std::filesystem::path folder = program_folder();
+  if (!folder.empty()) {
+    const std::filesystem::path beside = folder / OS_LOCALE_DIR_FROM_PROGRAM;
+    std::error_code error;
     if (std::filesystem::is_directory(beside, error)) return beside.lexically_normal().string();
   }
   return OS_LOCALE_DIR;

@@ -13,6 +13,9 @@ namespace tarvo::test {
 long StatusKb(pid_t pid, const std::string& field);
 // The files the process has mapped (/proc/PID/maps): the program and its shared libraries.
 std::vector<std::string> MappedFiles(pid_t pid);
+// Whether one of `files` is the library `name` names ("libwayland-client.so" for any of its
+// versions).
+bool MapsLibrary(const std::vector<std::string>& files, const std::string& name);
 // Sets the process's peak resident size (VmHWM) back to what it holds now.
 bool ResetPeak(pid_t pid);
 // tarvo's environment for such tests: the sanitizer's quarantine of freed memory held to a

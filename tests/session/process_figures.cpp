@@ -29,6 +29,13 @@ std::vector<std::string> MappedFiles(pid_t pid) {
   return files;
 }
 
+bool MapsLibrary(const std::vector<std::string>& files, const std::string& name) {
+  for (const std::string& file : files) {
+    if (file.compare(file.rfind('/') + 1, name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
 bool ResetPeak(pid_t pid) {
   std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
   clear << "5";

@@ -2,18 +2,23 @@
 // Wayland when WAYLAND_DISPLAY names a compositor; otherwise X11 when DISPLAY names an X display;
 // without any, a clear line (ended by the program's hint, if it gave one) and exit status 1.
 // OS_DISPLAY_BACKEND=wayland or =x11 forces one of them (the other one's name is then ignored).
+// The chosen backend's module is loaded then (backend_module.h); one that cannot be is a clear
+// line and exit status 1 too.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "backends/wayland/display/wayland_display.h"
-#include "backends/x11/display/x11_display.h"
 #include "core/translation.h"
+#include "display/backend_module.h"
 #include "display/display.h"
 
 namespace {
+
+// The display systems, by the names OS_DISPLAY_BACKEND takes, which name their modules too.
+constexpr char WAYLAND[] = "wayland";
+constexpr char X11[] = "x11";
 
 const char* set(const char* variable) {
   const char* value = std::getenv(variable);
@@ -29,13 +34,13 @@ const char* set(const char* variable) {
 
 std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& options) {
   const char* forced = set("OS_DISPLAY_BACKEND");
-  if (forced && std::strcmp(forced, "wayland") != 0 && std::strcmp(forced, "x11") != 0) {
+  if (forced && std::strcmp(forced, WAYLAND) != 0 && std::strcmp(forced, X11) != 0) {
     fail(tr("OS_DISPLAY_BACKEND must be 'wayland' or 'x11'"));
   }
-  const bool wayland = forced ? std::strcmp(forced, "wayland") == 0
+  const bool wayland = forced ? std::strcmp(forced, WAYLAND) == 0
                               : options.server.empty() && set("WAYLAND_DISPLAY") != nullptr;
   try {
-    if (wayland) return std::make_unique<WaylandDisplay>(nullptr, options.output.str());
+    if (wayland) return open_backend_display(WAYLAND, {}, options.output.str());
     const char* name = options.server.empty() ? set("DISPLAY") : options.server.c_str();
     if (!name) {
       const String hint = missing_display_hint();
@@ -43,7 +48,7 @@ std::unique_ptr<os::Display> os::open_default_display(const DisplayOptions& opti
                               : tr("no display: neither WAYLAND_DISPLAY nor DISPLAY is set")) +
            (hint.empty() ? "" : "; ") + hint.c_str());
     }
-    return std::make_unique<X11Display>(name, options.output.str());
+    return open_backend_display(X11, name, options.output.str());
   } catch (const std::exception& e) {
     fail(e.what());
   }

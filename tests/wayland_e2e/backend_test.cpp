@@ -1,0 +1,28 @@
+// Tarvo on sway loads the Wayland backend's module and leaves the X11 one unloaded, with the
+// libraries that only it uses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process_figures.h"
+#include "sway_session_test.h"
+
+namespace tarvo::test {
+namespace {
+
+class WaylandBackendTest : public SwaySessionTest {};
+
+TEST_F(WaylandBackendTest, ASessionLoadsTheWaylandBackendAlone) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(session->Sync());
+  const std::vector<std::string> files = MappedFiles(session->Process().Pid());
+  EXPECT_TRUE(MapsLibrary(files, "display-wayland.so"));
+  EXPECT_TRUE(MapsLibrary(files, "libwayland-client.so"));
+  for (const char* other : {"display-x11.so", "libxcb-randr.so", "libxcb-keysyms.so"}) {
+    EXPECT_FALSE(MapsLibrary(files, other)) << other;
+  }
+}
+
+}  // namespace
+}  // namespace tarvo::test
