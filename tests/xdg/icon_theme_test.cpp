@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "icon_tree.h"
@@ -279,6 +280,30 @@ TEST_F(AppIconsTest, WithoutAGenericIconInTheThemeTheToolkitsOwn) {
   EXPECT_EQ(PixelAt(*icon, SIDE - 1, SIDE - 1), 0u);
   EXPECT_EQ(PixelAt(*icon, SIDE / 2, SIDE / 2) >> 24, 0xffu);
   EXPECT_NE(PixelAt(*icon, SIDE / 2, SIDE / 2), PixelAt(*icon, 2, SIDE / 2));
+}
+
+// For a larger scale the toolkit's own icon brings a finer picture drawn at that side: the same
+// few colours, no blend of them, and at twice the side each pixel of the small one as four.
+TEST(FallbackIconTest, FinerPicturesAreDrawnOnWholePixels) {
+  const auto small = os::xdg::fallback_icon();
+  EXPECT_EQ(os::xdg::fallback_icon(SIDE), small) << "no finer picture at scale 1";
+  for (const int side : {36, 48, 72}) {
+    SCOPED_TRACE(side);
+    const auto icon = os::xdg::fallback_icon(side);
+    ASSERT_EQ(icon->finer.size(), 1u);
+    EXPECT_EQ(icon->pixels, small->pixels);
+    const os::IconPixels& finer = *icon->finer[0];
+    ASSERT_EQ(finer.width, side);
+    std::set<uint32_t> colours(small->pixels.begin(), small->pixels.end());
+    for (const uint32_t p : finer.pixels) EXPECT_TRUE(colours.count(p)) << std::hex << p;
+    if (side % SIDE == 0) {
+      const int k = side / SIDE;
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x)
+          ASSERT_EQ(PixelAt(finer, x, y), PixelAt(*small, x / k, y / k));
+      }
+    }
+  }
 }
 
 TEST_F(AppIconsTest, TheUsersGtkThemeComesFirst) {

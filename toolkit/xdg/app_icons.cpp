@@ -61,7 +61,7 @@ std::shared_ptr<const IconPixels> AppIcons::ForWindow(
 
 std::shared_ptr<const IconPixels> AppIcons::Generic() {
   if (!m_generic) m_generic = Named(GENERIC_APP_ICON);
-  if (!m_generic) m_generic = fallback_icon();
+  if (!m_generic) m_generic = fallback_icon(m_finerSide);
   return m_generic;
 }
 
