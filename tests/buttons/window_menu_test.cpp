@@ -183,7 +183,7 @@ class GermanMenuTest : public WindowMenuTest {
   void SetUp() override {
     unsetenv("LANGUAGE");
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-        << "the locale de_DE.UTF-8 is missing (scripts/install-deps installs locales-all)";
+        << "the locale de_DE.UTF-8 is missing (scripts/install-deps test installs locales-all)";
     bindtextdomain(TARVO_TEXT_DOMAIN, TARVO_BUILD_CATALOGUES);
     bind_textdomain_codeset(TARVO_TEXT_DOMAIN, "UTF-8");
     textdomain(TARVO_TEXT_DOMAIN);

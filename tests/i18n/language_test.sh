@@ -28,7 +28,7 @@ check() {
   local locale=$1 usage=$2 unknown=$3 nodisplay=$4
   # The C library says so when it cannot set the locale.
   if [ -n "$(LC_ALL=$locale locale 2>&1 >/dev/null)" ]; then
-    fail "$locale is not installed (scripts/install-deps installs locales-all, which has it)"
+    fail "$locale is not installed (scripts/install-deps test installs locales-all, which has it)"
     return
   fi
   run "$locale" --help
