@@ -96,7 +96,8 @@ class MonitorsTest : public TarvoSessionTest {
   xcb_window_t OpenAt(const std::string& name, const Geometry& g) {
     const xcb_window_t w = x().CreateClient(name, g, {}, std::nullopt, [&](xcb_window_t id) {
       constexpr uint32_t US_POSITION = 1, US_SIZE = 2;
-      std::vector<uint32_t> hints(18, 0);
+      constexpr size_t SIZE_HINTS_ITEMS = 18;  // ICCCM's WM_SIZE_HINTS
+      std::vector<uint32_t> hints(SIZE_HINTS_ITEMS, 0);
       hints[0] = US_POSITION | US_SIZE;
       hints[1] = uint32_t(g.x);
       hints[2] = uint32_t(g.y);
