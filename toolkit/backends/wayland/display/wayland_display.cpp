@@ -198,8 +198,9 @@ struct WaylandDisplay::Private {
     double largest = 1.0;
     windows.ForEach([&largest](NativeWindow& w) { largest = std::max(largest, w.Scale()); });
     if (!appIcons->SetFinerSide(DeviceScale(largest).Length(WINDOW_ICON_SIDE))) return;
-    toplevels->IconsChanged();
-    plasma->IconsChanged();
+    // The registries go before the windows as the display ends.
+    if (toplevels) toplevels->IconsChanged();
+    if (plasma) plasma->IconsChanged();
   }
 
   // The outputs' announcements came to an end: the monitors they make are told when they changed.

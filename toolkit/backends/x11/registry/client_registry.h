@@ -33,6 +33,8 @@
 // their properties requested together and published once all have landed, so that a long list
 // costs a bounded amount of memory at a time. The client list is read whole, in pieces, up to
 // MAX_CLIENTS ids (minimize_all.h; one line on standard error says so when a list is longer).
+// A client's icon keeps at most one finer picture, of at most MAX_FINER_ICON_SIDE a side
+// (256 KiB), beside the one chosen for the button.
 // Memory thus grows with the number of windows listed, never with the rate of changes.
 //
 // A listed id that names no window costs its 4 bytes until the list lets it go: its reads find it
