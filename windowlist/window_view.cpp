@@ -65,8 +65,6 @@ void WindowView::TimerTick(int /*nID*/) {
 
 void WindowView::UpdateWindowView() {
   m->_MembershipChanged();
-  // The strip may have moved with the desktop or its monitor, and its buttons with it.
-  m->bTargetsMoved = true;
   m->_UpdateNow();
 }
 

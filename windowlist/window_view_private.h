@@ -69,7 +69,8 @@ class WindowView::_Private {
   // Minimize targets (window_view_targets.cpp). Tells every window of the row that this strip
   // stands for where its button is on the screen, when that changed since it was told last, and
   // withdraws the rectangle of every window it told one and stands for no longer. Runs after the
-  // row's update, only when buttons may have moved (bTargetsMoved).
+  // row's update, only when buttons may have moved: the row was laid out, a window's monitors
+  // changed (bTargetsMoved) or the strip's frame is not the one they were told in.
   void _PublishTargets();
   // Withdraws the rectangle this view told the master's window, if it told one.
   void _WithdrawTarget(const WindowButton* pcMaster);
@@ -122,8 +123,10 @@ class WindowView::_Private {
     os::Rect cRect;
   };
   std::unordered_map<const WindowButton*, Target> cTargets;
-  // The row was laid out or the strip moved since the rectangles were told.
+  // The row was laid out or a window's monitors changed since the rectangles were told.
   bool bTargetsMoved = false;
+  // The strip's frame when they were told.
+  os::Rect cToldFrame;
 
   // When the row follows (window_view_pace.cpp).
   bool bStale = false;     // the row does not show the list as it is

@@ -64,11 +64,9 @@ void WindowView::_Private::_UpdateMembership() {
     cChildren.push_back(cShown.pcNode);
   }
   // Nothing came and nothing went (a desktop switch between desktops that show the same windows):
-  // the row stays as it is, unlaid and unpainted. Which strip tells a window where it is may have
-  // changed all the same (its monitors did).
+  // the row stays as it is, unlaid and unpainted.
   if (cNew.empty() && cChildren.size() == pcRootNode->GetChildList().size()) {
     cRow = std::move(cNext);
-    bTargetsMoved = true;
     return;
   }
   if (!pcRootNode->SetChildren(cChildren)) {

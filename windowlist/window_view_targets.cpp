@@ -10,9 +10,12 @@ bool WindowView::_Private::_StandsFor(const WindowButton* pcMaster) const {
 }
 
 void WindowView::_Private::_PublishTargets() {
-  if (!bTargetsMoved) return;
-  bTargetsMoved = false;
   const os::Window* pcWindow = pcView->GetWindow();
+  // A strip that moved or changed size moves every button on the screen.
+  const os::Rect cFrame = pcWindow != nullptr ? pcWindow->GetFrame() : os::Rect();
+  if (!bTargetsMoved && cFrame == cToldFrame) return;
+  bTargetsMoved = false;
+  cToldFrame = cFrame;
   const int nShownBy = pcWindow != nullptr ? pcWindow->GetPort() : os::NO_WINDOW_PORT;
   std::unordered_map<const WindowButton*, Target> cNext;
   for (const auto& [pcMaster, cShown] : cRow) {

@@ -123,6 +123,8 @@ void WindowView::_Private::_SetMonitorsOf(const WindowButton* pcMaster,
   if (iKnown != cMonitorsOf.end() && iKnown->second == cNames) return;
   if (iKnown == cMonitorsOf.end() && cNames.empty()) return;
   _MembershipChanged();
+  // Which strip tells the window where it is may change with its monitors.
+  bTargetsMoved = true;
   if (cNames.empty()) {
     cMonitorsOf.erase(pcMaster);
   } else {

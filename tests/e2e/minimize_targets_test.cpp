@@ -107,6 +107,28 @@ TEST_F(MinimizeTargetsTest, EachWindowsIconGeometryIsItsButtonAndFollowsIt) {
   EXPECT_TRUE(WaitIconGeometry(first, std::nullopt));
 }
 
+// The rectangle is in the screen's device pixels: at scale 2 on a screen of twice the pixels it is
+// twice the one at scale 1.
+TEST_F(MinimizeTargetsTest, AtScale2TheIconGeometryIsInDevicePixels) {
+  std::vector<std::vector<uint32_t>> told;
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    Start(XServerOptions{1024 * scale, 768 * scale}, nullptr,
+          std::vector<std::string>{"OS_DISPLAY_SCALE=" + std::to_string(scale)});
+    ASSERT_TRUE(session);
+    const xcb_window_t only = x().CreateClient("only", {100, 100, 300, 200});
+    ASSERT_TRUE(WaitListed(only));
+    ASSERT_TRUE(session->Sync());
+    const std::optional<std::vector<uint32_t>> geometry = IconGeometry(only);
+    ASSERT_TRUE(geometry);
+    ASSERT_EQ(geometry->size(), 4u);
+    told.push_back(*geometry);
+  }
+  std::vector<uint32_t> doubled;
+  for (uint32_t v : told[0]) doubled.push_back(2 * v);
+  EXPECT_EQ(told[1], doubled);
+}
+
 // With every window on every strip, the one on the window's own monitor is named; a window moved
 // across is named on the other strip.
 TEST_F(MinimizeTargetsTest, OnTwoMonitorsTheStripOfTheWindowsMonitorIsNamed) {
