@@ -34,6 +34,9 @@ function(backend_module name)
     PREFIX "" OUTPUT_NAME display-${name} LINKER_LANGUAGE CXX
     LIBRARY_OUTPUT_DIRECTORY ${BACKEND_MODULE_BUILD_DIR})
   target_link_libraries(${target} PRIVATE ${M_LINKS})
+  # Calls within the module bind to its own functions when it is linked, so that loading it
+  # looks up only what it takes from the program and the system.
+  target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions")
   install(TARGETS ${target} LIBRARY DESTINATION ${BACKEND_MODULE_INSTALL_DIR})
   set_property(GLOBAL APPEND PROPERTY BACKEND_MODULES ${target})
 endfunction()

@@ -21,17 +21,20 @@ constexpr std::chrono::seconds TIMESTAMP_WAIT{10};
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-xcb_atom_t intern(xcb_connection_t* c, const std::string& name) {
-  Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.c_str()), nullptr),
-      &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+xcb_intern_atom_cookie_t ask_name(XConnection& x, const std::string& monitor) {
+  const std::string name =
+      "_OS_DOCK_S" + std::to_string(x.ScreenNumber()) + (monitor.empty() ? "" : "_" + monitor);
+  return xcb_intern_atom(x.get(), 0, name.size(), name.c_str());
+}
+
+xcb_window_t selection_owner(xcb_connection_t* c, xcb_get_selection_owner_cookie_t asked) {
+  Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(c, asked, nullptr),
+                                               &std::free);
+  return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 xcb_window_t selection_owner(xcb_connection_t* c, xcb_atom_t selection) {
-  Reply<xcb_get_selection_owner_reply_t> reply(
-      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
-  return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+  return selection_owner(c, xcb_get_selection_owner(c, selection));
 }
 
 // Asks for the window's destruction events; false when it is gone already. The request that
@@ -47,10 +50,11 @@ bool watch_window(xcb_connection_t* c, xcb_window_t window) {
 
 }  // namespace
 
-DockSelection::DockSelection(XConnection& x, const Atoms& atoms, std::string monitor)
-    : m_x(x), m_atoms(atoms), m_monitor(std::move(monitor)) {}
+DockSelection::DockSelection(XConnection& x, const Atoms& atoms, const std::string& monitor)
+    : m_x(x), m_atoms(atoms), m_selectionName(ask_name(x, monitor)) {}
 
 DockSelection::~DockSelection() {
+  if (!m_named) xcb_discard_reply(m_x.get(), m_selectionName.sequence);
   if (m_window == XCB_WINDOW_NONE) return;
   xcb_destroy_window(m_x.get(), m_window);
   xcb_flush(m_x.get());
@@ -63,8 +67,10 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
     if (m_window != XCB_WINDOW_NONE) {
       return m_owned ? DockClaim::GRANTED : DockClaim::HELD_ELSEWHERE;
     }
-    m_selection = intern(c, "_OS_DOCK_S" + std::to_string(m_x.ScreenNumber()) +
-                                (m_monitor.empty() ? "" : "_" + m_monitor));
+    Reply<xcb_intern_atom_reply_t> name(xcb_intern_atom_reply(c, m_selectionName, nullptr),
+                                        &std::free);
+    m_named = true;
+    m_selection = name ? name->atom : xcb_atom_t{XCB_ATOM_NONE};
     m_window = xcb_generate_id(c);
   }
   const uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
@@ -72,11 +78,14 @@ DockClaim DockSelection::Claim(bool replace, std::function<void()> lost) {
                     XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
   xcb_change_property(c, XCB_PROP_MODE_APPEND, m_window, m_selection, m_atoms.STRING, 8, 0,
                       nullptr);
+  // The owner as of the timestamp's moment, asked before the timestamp comes.
+  const xcb_get_selection_owner_cookie_t owner = xcb_get_selection_owner(c, m_selection);
   m_x.Flush();
   if (!WaitFor(TIMESTAMP_WAIT, [this] { return m_time.has_value(); })) {
+    xcb_discard_reply(c, owner.sequence);
     throw errno_exception(tr("the X server sent no timestamp for the dock selection"), ETIMEDOUT);
   }
-  const xcb_window_t holder = selection_owner(c, m_selection);
+  const xcb_window_t holder = selection_owner(c, owner);
   if (holder != XCB_WINDOW_NONE && !replace) return DockClaim::HELD_ELSEWHERE;
   return TakeOver(holder, *m_time, replace, std::move(lost));
 }

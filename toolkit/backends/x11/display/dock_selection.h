@@ -41,8 +41,9 @@ inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
 
 class DockSelection {
  public:
-  // `monitor`: the one monitor the role is for; empty for the whole screen.
-  DockSelection(XConnection& x, const Atoms& atoms, std::string monitor = {});
+  // `monitor`: the one monitor the role is for; empty for the whole screen. Asks for the
+  // selection's atom, whose answer a claim takes.
+  DockSelection(XConnection& x, const Atoms& atoms, const std::string& monitor = {});
   // Destroys the owner window, which gives up the selection.
   ~DockSelection();
   DockSelection(const DockSelection&) = delete;
@@ -65,7 +66,9 @@ class DockSelection {
 
   XConnection& m_x;
   const Atoms& m_atoms;
-  const std::string m_monitor;
+  // The selection's atom as asked for at construction; its answer is taken by the first claim.
+  const xcb_intern_atom_cookie_t m_selectionName;
+  bool m_named = false;
   std::mutex m_lock;
   std::condition_variable m_changed;
   // Under m_lock: the reader reads them while a claim runs.

@@ -66,15 +66,29 @@ EventReader::~EventReader() {
   if (m_keySymbols) xcb_key_symbols_free(m_keySymbols);
 }
 
+void EventReader::Launch() {
+  m_thread = std::thread([this] {
+    m_started.wait(false);
+    if (!m_stopping) Run();
+  });
+}
+
 void EventReader::Start(uint8_t randrEvent) {
   m_randrEvent = randrEvent;
-  m_thread = std::thread([this] { Run(); });
+  if (!m_thread.joinable()) Launch();
+  m_started = true;
+  m_started.notify_one();
 }
 
 void EventReader::Stop() {
   if (!m_thread.joinable()) return;
   m_stopping = true;
-  m_markers.Send(ReplyMarkers::STOP);
+  if (m_started) {
+    m_markers.Send(ReplyMarkers::STOP);
+  } else {
+    m_started = true;
+    m_started.notify_one();
+  }
   m_thread.join();
 }
 

@@ -62,7 +62,11 @@ class EventReader {
   // A monitor of the registry's event waits to be greeted (remote_events::SetGreeter): the
   // reader greets it with the listed windows. Any thread.
   void Greet(int monitor);
-  // Starts reading; `randrEvent` is the first event number of RandR (0 without it).
+  // Starts the reader's thread, which waits for Start: its start-up overlaps the display's
+  // first reads.
+  void Launch();
+  // Starts reading, launching the thread if Launch did not; `randrEvent` is the first event
+  // number of RandR (0 without it).
   void Start(uint8_t randrEvent);
   // Wakes the reader with a client message to itself and waits for it to end: no timeouts.
   void Stop();
@@ -115,6 +119,7 @@ class EventReader {
   std::map<xcb_window_t, Rect> m_exposed;
   uint64_t m_eventsSinceTrim = 0;
   std::atomic<bool> m_stopping{false};
+  std::atomic<bool> m_started{false};  // Start was called (or Stop, before any Start)
   std::thread m_thread;
 };
 

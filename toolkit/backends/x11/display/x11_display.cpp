@@ -4,8 +4,6 @@
 
 #include <xcb/randr.h>
 #include <xcb/shape.h>
-#include <xcb/shm.h>
-#include <xcb/xinerama.h>
 
 #include <errno.h>
 
@@ -15,6 +13,7 @@
 #include "backends/common/sync_responder.h"
 #include "backends/x11/display/dock_selection.h"
 #include "backends/x11/display/event_reader.h"
+#include "backends/x11/display/extensions.h"
 #include "backends/x11/display/screen_scale.h"
 #include "backends/x11/display/window_table.h"
 #include "backends/x11/protocol/atoms.h"
@@ -35,52 +34,20 @@ using backends::SyncResponder;
 
 namespace {
 
-// MIT-SHM 1.2 passes segments as file descriptors, which needs no System V segment names.
-bool has_shm_fd(xcb_connection_t* c) {
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
-  if (!ext || !ext->present) return false;
-  xcb_shm_query_version_reply_t* v =
-      xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
-  const bool ok = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
-  std::free(v);
-  return ok;
+// The atom table, with the extensions' presence asked in the same round trip.
+Atoms intern_with_extensions(xcb_connection_t* c) {
+  prefetch_extensions(c);
+  return Atoms::Intern(c);
 }
 
-// SHAPE 1.1 shapes what takes input apart from what shows, which lets tooltips pass the pointer.
-bool has_input_shape(xcb_connection_t* c) {
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shape_id);
-  if (!ext || !ext->present) return false;
-  xcb_shape_query_version_reply_t* v =
-      xcb_shape_query_version_reply(c, xcb_shape_query_version(c), nullptr);
-  const bool ok = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 1));
-  std::free(v);
-  return ok;
-}
-
-// Selects RandR's screen, CRTC and output change events; gives RandR's first event number, 0
-// without RandR. `randr15` tells whether the server has RandR 1.5's monitors.
-uint8_t select_randr(xcb_connection_t* c, xcb_window_t root, bool& randr15) {
-  randr15 = false;
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id);
-  if (!ext || !ext->present) return 0;
-  xcb_randr_query_version_reply_t* v =
-      xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr);
-  randr15 = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 5));
-  const bool randr12 =
-      v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
-  std::free(v);
-  xcb_randr_select_input(
-      c, root,
-      XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
-          (randr12 ? XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE : 0));
-  return ext->first_event;
-}
-
-// Xinerama's heads are read when the server has the extension: its own (screens joined with
-// +xinerama) or RandR's account of its monitors under that name. Xinerama has no events.
-bool has_xinerama(xcb_connection_t* c) {
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xinerama_id);
-  return ext && ext->present;
+// Selects RandR's screen changes, and with RandR 1.2 its CRTC and output changes.
+void select_randr(xcb_connection_t* c, xcb_window_t root, const Extensions& extensions) {
+  if (extensions.randrEvent == 0) return;
+  xcb_randr_select_input(c, root,
+                         XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE |
+                             (extensions.randr12 ? XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
+                                                       XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE
+                                                 : 0));
 }
 
 }  // namespace
@@ -88,25 +55,27 @@ bool has_xinerama(xcb_connection_t* c) {
 struct X11Display::Private {
   Private(const char* name, const std::string& output, std::function<void()> monitorsChanged)
       : x(name),
-        atoms(Atoms::Intern(x.get())),
+        atoms(intern_with_extensions(x.get())),
         desktop(x, atoms),
-        shm(has_shm_fd(x.get())),
-        shape(has_input_shape(x.get())),
-        helper(xcb_generate_id(x.get())),
         dock(x, atoms, output),
+        extensions(query_extensions(x.get())),
+        helper(xcb_generate_id(x.get())),
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
           AnswerSync(cookie, replyTo, drained);
         }),
         reader(x, atoms, desktop, scale, windows, sync, dock, helper, monitors,
                std::move(monitorsChanged)) {
     xcb_connection_t* c = x.get();
+    reader.Launch();
     // Root events first, then the reads: no change slips in between.
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
-    MonitorSources sources;
-    const uint8_t randrEvent = select_randr(c, x.Root(), sources.randr15);
-    sources.xinerama = has_xinerama(c);
+    select_randr(c, x.Root(), extensions);
+    const MonitorSources sources{extensions.randr15, extensions.xinerama};
     monitors.UseSources(sources);
+    // Asked now, answered with the desktop's properties.
+    PropertyRead resources(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+                           ScreenScale::MAX_RESOURCE_ITEMS);
     desktop.ReadAll();
     // The registry lists what the window manager lists: without one there is nothing, until one
     // starts (its client list is followed from then on).
@@ -120,15 +89,13 @@ struct X11Display::Private {
     read_monitors(
         c, x.Root(), sources, desktop.ScreenSize(), [](std::function<void()> step) { step(); },
         [this](std::vector<MonitorInfo> found) { monitors.Set(std::move(found)); });
-    scale.FromResources(PropertyRead(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-                                     ScreenScale::MAX_RESOURCE_ITEMS)
-                            .Bytes());
+    scale.FromResources(resources.Bytes());
     xcb_create_window(c, 0, helper, x.Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
     x.Flush();
     greeter = remote_events::SetGreeter(WINDOW_REGISTRY_EVENT,
                                         [this](int monitor) { reader.Greet(monitor); });
-    reader.Start(randrEvent);
+    reader.Start(extensions.randrEvent);
   }
 
   ~Private() {
@@ -167,12 +134,12 @@ struct X11Display::Private {
   XConnection x;
   Atoms atoms;
   DesktopState desktop;
+  // Before the extensions: the name of its selection is asked with their versions.
+  DockSelection dock;
+  const Extensions extensions;
   ScreenScale scale;
   MonitorList monitors;  // in device pixels, as the server gives them
-  const bool shm;
-  const bool shape;  // input shapes (SHAPE 1.1), for tooltips
   const xcb_window_t helper;
-  DockSelection dock;
   WindowTable windows;
   SyncResponder sync;
   EventReader reader;
@@ -215,7 +182,7 @@ bool X11Display::HasRegistrar() {
 }
 
 bool X11Display::UsesSharedMemory() const {
-  return m->shm;
+  return m->extensions.shmFd;
 }
 
 void X11Display::MinimizeAll() {
@@ -251,12 +218,12 @@ NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
                       values);
     write_window_properties(c, m->atoms, window->id, settings);
     // An empty input shape: presses and moves over a tooltip reach whatever lies below it.
-    if (settings.tooltip && m->shape) {
+    if (settings.tooltip && m->extensions.inputShape) {
       xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                            window->id, 0, 0, 0, nullptr);
     }
     write_geometry_properties(c, m->atoms, window->id, settings, g, m->desktop.ScreenSize());
-    window->presenter = std::make_unique<Presenter>(x, window->id, m->shm);
+    window->presenter = std::make_unique<Presenter>(x, window->id, m->extensions.shmFd);
     x.Flush();
   }
   m->windows.Add(window);

@@ -2,6 +2,8 @@
 #include "backends/x11/registry/desktop_state.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/x_connection.h"
@@ -26,15 +28,25 @@ const DesktopState::RootProperty* DesktopState::Find(xcb_atom_t property) const 
 }
 
 void DesktopState::ReadAll() {
+  // Every root property asked at once, then every window that names itself: two round trips.
+  std::vector<PropertyRead> reads;
+  reads.reserve(PROPERTY_COUNT);
   for (const RootProperty& p : TABLE) {
-    const xcb_atom_t atom = m_atoms.*p.atom;
-    std::optional<uint32_t> value = PropertyRead(m_x.get(), m_x.Root(), atom, p.type, 1).First();
-    if (p.namesItself && value &&
-        PropertyRead(m_x.get(), *value, atom, p.type, 1).First() != value) {
-      value.reset();
-    }
-    Apply(p, value);
+    reads.emplace_back(m_x.get(), m_x.Root(), m_atoms.*p.atom, p.type, 1);
   }
+  std::optional<uint32_t> values[PROPERTY_COUNT];
+  std::vector<std::pair<size_t, PropertyRead>> checks;
+  for (size_t i = 0; i < PROPERTY_COUNT; ++i) {
+    values[i] = reads[i].First();
+    if (TABLE[i].namesItself && values[i]) {
+      checks.emplace_back(
+          i, PropertyRead(m_x.get(), *values[i], m_atoms.*TABLE[i].atom, TABLE[i].type, 1));
+    }
+  }
+  for (auto& [i, check] : checks) {
+    if (check.First() != values[i]) values[i].reset();
+  }
+  for (size_t i = 0; i < PROPERTY_COUNT; ++i) Apply(TABLE[i], values[i]);
 }
 
 bool DesktopState::Apply(const RootProperty& p, std::optional<uint32_t> value) {

@@ -38,8 +38,8 @@ class DesktopState {
   const RootProperty* Find(xcb_atom_t property) const;
   // The entry's place in the table, below PROPERTY_COUNT.
   static size_t IndexOf(const RootProperty& property) { return size_t(&property - TABLE); }
-  // Reads every property of the table with blocking round trips: at start-up only, before the
-  // event reader runs.
+  // Reads every property of the table with blocking round trips (two: the values, then the
+  // windows that name themselves): at start-up only, before the event reader runs.
   void ReadAll();
   // Takes a value read (and checked) for an entry. True when the current desktop, as
   // CurrentDesktop() gives it, changed.
