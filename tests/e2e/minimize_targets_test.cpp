@@ -2,14 +2,14 @@
 // _NET_WM_ICON_GEOMETRY is its button's rectangle in root coordinates, follows the button as the
 // row changes, goes when the window leaves the row and when tarvo ends; on two monitors it names
 // the button on the strip of the window's own monitor. And a window's menu closes when its button
-// leaves the row because the window stops wanting to be on taskbars.
+// leaves the row because the window stops wanting to be on taskbars or moves to another monitor.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "capture.h"
@@ -129,33 +129,72 @@ TEST_F(MinimizeTargetsTest, AtScale2TheIconGeometryIsInDevicePixels) {
   EXPECT_EQ(told[1], doubled);
 }
 
-// With every window on every strip, the one on the window's own monitor is named; a window moved
-// across is named on the other strip.
-TEST_F(MinimizeTargetsTest, OnTwoMonitorsTheStripOfTheWindowsMonitorIsNamed) {
-  const std::function<void(X11Session&)> monitors = [](X11Session& s) {
-    s.Server().SetMonitor("LEFT", 0, 0, 1280, 800, "screen");
-    s.Server().SetMonitor("RIGHT", 1280, 0, 1024, 600, "none");
-  };
-  Start(XServerOptions{2304, 800}, monitors, std::vector<std::string>{},
-        std::vector<std::string>{"--all-windows"});
-  ASSERT_TRUE(session);
-  const Geometry left{0, 769, 1280, DOCK_HEIGHT}, right{1280, 569, 1024, DOCK_HEIGHT};
-  const xcb_window_t client = x().CreateClient("wanderer", {100, 100, 600, 300});
-  ASSERT_TRUE(WaitListed(client));
-  ASSERT_EQ(Buttons(left).size(), 1u);
-  ASSERT_EQ(Buttons(right).size(), 1u);
-  // Moved wholly onto one monitor and then the other (openbox places a new window where it
-  // likes): its icon geometry names the button on that monitor's strip.
-  for (const auto& [x0, strip] : {std::pair{1400u, right}, std::pair{100u, left}}) {
+// On two monitors the icon geometry names the button on the strip of the window's own monitor,
+// whether that strip alone lists the window or every strip does (--all-windows), and follows the
+// window across. Where its strip alone lists it, the window's open menu goes with its button.
+class MinimizeTargetsOnMonitorsTest : public MinimizeTargetsTest,
+                                      public ::testing::WithParamInterface<bool> {
+ protected:
+  // Moves the window to `x` and waits until the window manager has told it so (a synthetic
+  // ConfigureNotify in root coordinates, which reaches tarvo too); true once it has.
+  bool MoveTo(xcb_window_t client, uint32_t x0) {
+    x().SelectInput(client, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     const uint32_t place[] = {x0, 100};
     xcb_configure_window(x().get(), client, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_flush(x().get());
+    bool moved = false;
+    return x().WaitUntil([&] { return moved; }, WATCHDOG,
+                         [&](const xcb_generic_event_t& e) {
+                           if ((e.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return;
+                           const auto& c = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
+                           moved =
+                               moved || (c.window == client && (c.x >= RIGHT_X) == (x0 >= RIGHT_X));
+                         });
+  }
+
+  static constexpr int RIGHT_X = 1280;
+};
+
+TEST_P(MinimizeTargetsOnMonitorsTest, TheStripOfTheWindowsMonitorIsNamed) {
+  const bool allWindows = GetParam();
+  const std::function<void(X11Session&)> monitors = [](X11Session& s) {
+    s.Server().SetMonitor("LEFT", 0, 0, RIGHT_X, 800, "screen");
+    s.Server().SetMonitor("RIGHT", RIGHT_X, 0, 1024, 600, "none");
+  };
+  Start(XServerOptions{2304, 800}, monitors, std::vector<std::string>{},
+        allWindows ? std::vector<std::string>{"--all-windows"} : std::vector<std::string>{});
+  ASSERT_TRUE(session);
+  const Geometry left{0, 769, RIGHT_X, DOCK_HEIGHT}, right{RIGHT_X, 569, 1024, DOCK_HEIGHT};
+  const xcb_window_t client = x().CreateClient("wanderer", {100, 100, 600, 300});
+  ASSERT_TRUE(WaitListed(client));
+  // Moved wholly onto one monitor and then the other (openbox places a new window where it
+  // likes): its icon geometry names the button on that monitor's strip.
+  for (const auto& [x0, strip, other] :
+       {std::tuple{1400u, right, left}, std::tuple{100u, left, right}}) {
+    SCOPED_TRACE("at x " + std::to_string(x0));
+    ASSERT_TRUE(MoveTo(client, x0));
     const std::vector<std::vector<uint32_t>> buttons = Buttons(strip);
     ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(Buttons(other).size(), allWindows ? 1u : 0u);
     EXPECT_TRUE(WaitIconGeometry(client, buttons[0]))
-        << "at x " << x0 << ": " << testing::PrintToString(IconGeometry(client));
+        << testing::PrintToString(IconGeometry(client));
   }
+  if (allWindows) return;
+
+  // On LEFT now, whose strip runs along the bottom of the screen: its menu opens there, and goes
+  // as the window leaves for RIGHT.
+  const std::vector<std::vector<uint32_t>> buttons = Buttons(left);
+  ASSERT_EQ(buttons.size(), 1u);
+  ASSERT_TRUE(session->OpenMenu(int(buttons[0][0] + buttons[0][2] / 2)));
+  ASSERT_TRUE(MoveTo(client, 1400));
+  EXPECT_TRUE(session->WaitMenuGone()) << "the menu outlived its button";
+  EXPECT_TRUE(session->Process().Running()) << session->Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, MinimizeTargetsOnMonitorsTest, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "AllWindows" : "ItsMonitorsWindows");
+                         });
 
 // The menu of a window that stops wanting to be on taskbars goes with its button.
 TEST_F(MinimizeTargetsTest, AWindowMenuClosesWhenItsWindowLeavesTaskbars) {
