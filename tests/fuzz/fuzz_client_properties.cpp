@@ -21,6 +21,7 @@
 #include "backends/x11/registry/pixmap_icon.h"
 #include "clean_text.h"
 #include "images/bitmap.h"
+#include "platform/window_notification.h"
 
 namespace {
 
@@ -48,13 +49,28 @@ void FuzzText(std::string_view cBytes) {
 }
 
 // The chosen icon must be a record of a permitted size whose pixels were all there, and its shared
-// bitmap must hold exactly those pixels.
+// bitmap must hold exactly those pixels; a finer picture, chosen for the device side the first
+// item names, is one too, within its own bound and larger than the button's icon.
 void FuzzIcon(const uint8_t* pData, size_t nSize) {
+  if (nSize < sizeof(uint32_t)) return;
+  uint32_t nFinerSide;
+  std::memcpy(&nFinerSide, pData, sizeof(nFinerSide));
+  pData += sizeof(nFinerSide);
+  nSize -= sizeof(nFinerSide);
   // The bytes are the property's 32-bit items in native order, as xcb hands them over.
   std::vector<uint32_t> cItems(nSize / sizeof(uint32_t));
   if (!cItems.empty()) std::memcpy(cItems.data(), pData, cItems.size() * sizeof(uint32_t));
-  const auto cIcon = os::x11::choose_icon(cItems);
+  const auto cIcon = os::x11::choose_icon(cItems, nFinerSide % 512);
   if (!cIcon) return;
+  if (cIcon->finer.size() > 1) std::abort();
+  for (const auto& pcFiner : cIcon->finer) {
+    if (pcFiner->width > os::MAX_FINER_ICON_SIDE || pcFiner->height > os::MAX_FINER_ICON_SIDE ||
+        (pcFiner->width <= os::WINDOW_ICON_SIDE && pcFiner->height <= os::WINDOW_ICON_SIDE) ||
+        pcFiner->pixels.size() != size_t(pcFiner->width) * size_t(pcFiner->height) ||
+        !pcFiner->finer.empty()) {
+      std::abort();
+    }
+  }
   if (cIcon->width < 1 || cIcon->height < 1 || uint32_t(cIcon->width) > os::x11::MAX_ICON_SIDE ||
       uint32_t(cIcon->height) > os::x11::MAX_ICON_SIDE ||
       cIcon->pixels.size() != size_t(cIcon->width) * size_t(cIcon->height)) {

@@ -54,7 +54,7 @@ void CheckLife(const std::vector<os::Message>& cNotifications) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   const std::string_view cAll(reinterpret_cast<const char*>(pData), nSize);
-  { const os::wayland::KeyFile cParsed(cAll); }
+  { const os::xdg::KeyFile cParsed(cAll); }
 
   os::headless::PortRecorder cRecorder;
   const int nMonitor =
