@@ -138,11 +138,10 @@ void KWinServer::Start(const KWinOptions& options) {
 
   StartBus();
   ChildOptions child;
-  child.argv =
-      AsUser({m_bin + "/kwin_wayland", "--virtual", "--width", std::to_string(options.width),
-              "--height", std::to_string(options.height), "--scale", options.scale,
-              "--no-lockscreen",
-              "--no-global-shortcuts", "--no-kactivities", "--socket", "wayland-kwin", started});
+  child.argv = AsUser({m_bin + "/kwin_wayland", "--virtual", "--width",
+                       std::to_string(options.width), "--height", std::to_string(options.height),
+                       "--scale", options.scale, "--no-lockscreen", "--no-global-shortcuts",
+                       "--no-kactivities", "--socket", "wayland-kwin", started});
   child.env = {"HOME=" + m_runtime, "XDG_RUNTIME_DIR=" + m_runtime,
                "XDG_CONFIG_HOME=" + m_runtime + "/.config", "XDG_DATA_DIRS=" + data + ":/usr/share",
                // The tests read pixels through KWin's screenshot interface.
@@ -194,7 +193,7 @@ std::vector<std::string> KWinServer::ClientEnv() const {
           "DBUS_SESSION_BUS_ADDRESS=" + m_bus, "DISPLAY=", "OS_DISPLAY_BACKEND="};
 }
 
-void KWinServer::Call(const std::vector<std::string>& args) const {
+std::string KWinServer::Call(const std::vector<std::string>& args) const {
   std::vector<std::string> argv = {"dbus-send", "--session", "--print-reply",
                                    "--dest=org.kde.KWin"};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -206,26 +205,36 @@ void KWinServer::Call(const std::vector<std::string>& args) const {
   const std::optional<int> status = send.WaitExit(WAYLAND_WATCHDOG);
   if (!status || exit_code(*status) != 0)
     throw std::runtime_error("KWin refused " + args.at(1) + " (see " + child.outputPath + ")");
+  return read_text(child.outputPath);
 }
 
 void KWinServer::SwitchDesktop(int position) const {
   Call({"/KWin", "org.kde.KWin.setCurrentDesktop", "int32:" + std::to_string(position)});
 }
 
-void KWinServer::RunScript(const std::string& script) const {
-  // KWin reads the script as its user; loaded scripts run on start, which returns once they ran.
-  const std::string path = m_runtime + "/script.js";
+void KWinServer::RunScript(const std::string& script) {
+  // Each script under a name of its own: one that KWin still holds never stands in for the next.
+  const std::string name = "tarvo-e2e-" + std::to_string(++m_scripts);
+  // KWin reads the script as its user.
+  const std::string path = m_runtime + "/" + name + ".js";
   {
     std::ofstream file(path);
     file << script;
   }
   chmod(path.c_str(), 0644);
-  Call({"/Scripting", "org.kde.kwin.Scripting.loadScript", "string:" + path, "string:tarvo-e2e"});
-  Call({"/Scripting", "org.kde.kwin.Scripting.start"});
-  Call({"/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:tarvo-e2e"});
+  const std::string loaded =
+      Call({"/Scripting", "org.kde.kwin.Scripting.loadScript", "string:" + path, "string:" + name});
+  const size_t at = loaded.rfind("int32 ");
+  const int id = at == std::string::npos ? -1 : std::atoi(loaded.c_str() + at + 6);
+  if (id < 0) throw std::runtime_error("KWin did not load the script " + name + ": " + loaded);
+  // Scripting.start would only begin reading the file and answer at once, and an unload that
+  // followed could drop the script before it ran: the script's own run answers once KWin has
+  // evaluated it.
+  Call({"/" + std::to_string(id), "org.kde.kwin.Script.run"});
+  Call({"/Scripting", "org.kde.kwin.Scripting.unloadScript", "string:" + name});
 }
 
-void KWinServer::RunOnWindow(const std::string& title, const std::string& action) const {
+void KWinServer::RunOnWindow(const std::string& title, const std::string& action) {
   RunScript(for_window(title, action));
 }
 

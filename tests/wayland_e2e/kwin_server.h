@@ -52,9 +52,9 @@ class KWinServer {
   const std::string& Display() const { return m_display; }
   // Runs `script` (JavaScript of KWin's scripting API) in KWin, which has run it when this
   // returns; throws on failure.
-  void RunScript(const std::string& script) const;
+  void RunScript(const std::string& script);
   // Runs `action` (JavaScript) on the client window captioned `title`, as `c`.
-  void RunOnWindow(const std::string& title, const std::string& action) const;
+  void RunOnWindow(const std::string& title, const std::string& action);
   // Makes the desktop at `position` (from 1) current, through KWin's D-Bus interface; throws on
   // failure.
   void SwitchDesktop(int position) const;
@@ -65,14 +65,16 @@ class KWinServer {
   // The constructor's work once the folder is there.
   void Start(const KWinOptions& options);
   void StartBus();
-  // Runs a D-Bus call to KWin (dbus-send's arguments after the destination); throws on failure.
-  void Call(const std::vector<std::string>& args) const;
+  // Runs a D-Bus call to KWin (dbus-send's arguments after the destination) and gives its reply
+  // as dbus-send prints it; throws on failure.
+  std::string Call(const std::vector<std::string>& args) const;
 
   KWinOptions m_options;
   std::string m_work, m_runtime, m_bin;
   std::string m_display, m_bus;
   std::unique_ptr<ChildProcess> m_dbus;
   std::unique_ptr<ChildProcess> m_kwin;
+  int m_scripts = 0;  // scripts run, for their names
 };
 
 }  // namespace tarvo::test
