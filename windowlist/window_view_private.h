@@ -21,6 +21,10 @@ class LayoutView;
 class Message;
 }  // namespace os
 
+// Masters that may join or leave the row, and buttons of deleted ones, up to which an update finds
+// the place of each alone; beyond, one pass over the whole list costs less.
+inline constexpr size_t ROW_INCREMENTAL_CHANGES = 16;
+
 class WindowView::_Private {
  public:
   using MasterList = std::list<std::unique_ptr<WindowButton>>;
@@ -37,9 +41,11 @@ class WindowView::_Private {
   void _ActivateWindow(os::Message* pcMessage);
 
   // What the row has to follow (window_view_row.cpp). A master's look changed (title, icon, state):
-  // its button is brought up to date. A master came, went or changed desktops, or the desktop
-  // changed: the row's set of buttons is worked out again.
+  // its button is brought up to date. A master came or changed desktops or monitors: whether the
+  // row shows it is worked out again. The desktop changed: the row's whole set of buttons is
+  // worked out again.
   void _LookChanged(const WindowButton* pcMaster);
+  void _MembershipChanged(const WindowButton* pcMaster);
   void _MembershipChanged();
   // The master is about to be deleted: its button leaves the row at the next update, and nothing
   // here names the master any more.
@@ -110,10 +116,15 @@ class WindowView::_Private {
   // made at the same address is never taken for it; its button stays in the tree until the update.
   std::unordered_map<const WindowButton*, Shown> cRow;
 
-  // What the row has not followed yet: masters whose look changed (they leave the set before they
-  // are deleted), and whether the row's set of buttons is to be worked out again.
+  // What the row has not followed yet: masters whose look changed and masters that may join or
+  // leave the row (they leave both sets before they are deleted), the buttons of deleted masters,
+  // and whether the row's whole set of buttons is to be worked out again.
   std::unordered_set<const WindowButton*> cChangedLooks;
+  std::unordered_set<const WindowButton*> cMaybeMoved;
+  std::vector<Shown> cLeaving;
   bool bMembershipChanged = false;
+  // The desktop the row's set of buttons was last worked out for.
+  uint32_t nRowMask = 0;
 
   // The rectangle each master's window was told last, the port it was told at and the strip's
   // port it was told from (kept, since the view may have left its window when it withdraws it).
@@ -137,6 +148,16 @@ class WindowView::_Private {
  private:
   // The spacer and the button of a master new to the row, not yet in the tree.
   static Shown _NewShown(WindowButton& cMaster);
-  // Works out the row's set of buttons and installs it in the root node.
+  // Works out the row's set of buttons and installs it in the root node: the whole set, or only
+  // what the masters in cMaybeMoved and cLeaving change when those are few.
   void _UpdateMembership();
+  void _UpdateWholeMembership(uint32_t nMask);
+  void _UpdateSomeMembers(uint32_t nMask);
+  // The spacer and button nodes of a Shown, in the row's order.
+  static void _AddNodes(const Shown& cShown, std::vector<const os::LayoutNode*>* pcNodes);
+  // Where a master is in the list (its end when it is not there).
+  MasterList::iterator _Where(const WindowButton* pcMaster);
+  // The button node after which a master's button goes in the row: that of the nearest master
+  // before it in the list that the row shows, or null for the row's front.
+  const os::LayoutNode* _NodeBefore(MasterList::iterator iMaster) const;
 };

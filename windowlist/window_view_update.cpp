@@ -82,7 +82,7 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   pcMaster->SetTitle(cTitle);
   pcMaster->SetID(cID);
   if (pcMessage->FindInt64(os::WINDOW_FIELD_DESKTOP_MASK, &nValue, 0) == os::OK) {
-    if (pcMaster->GetDesktopMask() != Low32(nValue)) m->_MembershipChanged();
+    if (pcMaster->GetDesktopMask() != Low32(nValue)) m->_MembershipChanged(pcMaster);
     pcMaster->SetDesktopMask(Low32(nValue));
   }
   bool bMinimized = false;
@@ -106,7 +106,7 @@ void WindowView::UpdateWindowView(os::Message* pcMessage) {
   } else if (m->pcActive == pcMaster) {
     m->pcActive = nullptr;
   }
-  if (eKind == NotificationKind::Registration) m->_MembershipChanged();
+  if (eKind == NotificationKind::Registration) m->_MembershipChanged(pcMaster);
   m->_SetMonitorsOf(pcMaster, *pcMessage);
   m->_LookChanged(pcMaster);
   m->_RowChanged();
@@ -122,7 +122,7 @@ void WindowView::_Private::_SetMonitorsOf(const WindowButton* pcMaster,
   const auto iKnown = cMonitorsOf.find(pcMaster);
   if (iKnown != cMonitorsOf.end() && iKnown->second == cNames) return;
   if (iKnown == cMonitorsOf.end() && cNames.empty()) return;
-  _MembershipChanged();
+  _MembershipChanged(pcMaster);
   // Which strip tells the window where it is may change with its monitors.
   bTargetsMoved = true;
   if (cNames.empty()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gui/layout_linear.h"
@@ -268,6 +269,84 @@ TEST(LayoutViewTest, SetChildrenRefusesABadListAsAWhole) {
   EXPECT_EQ(shared->GetParent(), nullptr);
   delete shared;
   delete twice;
+}
+
+// InsertChildren puts new nodes right after the child named (or at the front) and adopts their
+// views; DeleteChildren takes its children out, with their views, and leaves the others in order.
+TEST(LayoutViewTest, InsertsAndDeletesChildrenInPlace) {
+  int destroyed = 0;
+  LayoutView view(Rect(0, 0, 199, 30), "pcRootView", new os::HLayoutNode("pcRootNode"));
+  LayoutNode* root = view.GetRoot();
+  SizedView* a = NewButton(&destroyed);
+  LayoutNode* nodeA = root->AddChild(a);
+  LayoutNode* nodeB = root->AddChild(NewButton(&destroyed));
+  SizedView* c = NewButton(&destroyed);
+  auto* nodeC = new LayoutNode("c", 1.0f, nullptr, c);
+  SizedView* d = NewButton(&destroyed);
+  auto* nodeD = new LayoutNode("d", 1.0f, nullptr, d);
+  auto* nodeE = new LayoutNode("e", 1.0f, nullptr, NewButton(&destroyed));
+
+  ASSERT_TRUE(root->InsertChildren(nodeA, {nodeC, nodeD}));
+  ASSERT_TRUE(root->InsertChildren(nullptr, {nodeE}));
+  const auto order = [root] {
+    std::vector<const LayoutNode*> nodes;
+    for (const auto& child : root->GetChildList()) nodes.push_back(child.get());
+    return nodes;
+  };
+  EXPECT_EQ(order(), (std::vector<const LayoutNode*>{nodeE, nodeA, nodeC, nodeD, nodeB}));
+  EXPECT_EQ(c->GetParent(), &view);
+  EXPECT_TRUE(d->IsVisible());
+  view.InvalidateLayout();
+  EXPECT_LT(a->GetFrame().left, c->GetFrame().left);
+  EXPECT_LT(c->GetFrame().left, d->GetFrame().left);
+
+  // A node of another tree is no child: it is left alone.
+  os::HLayoutNode elsewhere("elsewhere");
+  LayoutNode* foreign = elsewhere.AddChild(NewButton());
+  root->DeleteChildren({nodeA, nodeD, foreign});
+  EXPECT_EQ(order(), (std::vector<const LayoutNode*>{nodeE, nodeC, nodeB}));
+  EXPECT_EQ(destroyed, 2) << "a and d went with their nodes";
+  EXPECT_EQ(foreign->GetParent(), &elsewhere);
+  EXPECT_EQ(std::count(view.GetChildren().begin(), view.GetChildren().end(), a), 0);
+  EXPECT_EQ(view.GetChildren().size(), 3u);
+  delete foreign->GetView();
+}
+
+TEST(LayoutViewTest, InsertChildrenRefusesABadListAsAWhole) {
+  OneButtonRow row;
+  auto& [destroyed, view, root, button, node] = row;
+  os::HLayoutNode elsewhere("elsewhere");
+  LayoutNode* foreign = elsewhere.AddChild(NewButton());
+  auto* fresh = NewButton(&destroyed);
+  LayoutNode freshNode("f", 1.0f, nullptr, fresh);
+  auto* shared = NewButton(&destroyed);
+  LayoutNode sharing1("s1", 1.0f, nullptr, shared);
+  LayoutNode sharing2("s2", 1.0f, nullptr, shared);
+  struct Case {
+    const char* what;
+    const LayoutNode* after;
+    std::vector<LayoutNode*> children;
+  };
+  const Case bad[] = {
+      {"after a node that is no child", foreign, {&freshNode}},
+      {"a null", node, {&freshNode, nullptr}},
+      {"a node twice", node, {&freshNode, &freshNode}},
+      {"a child again", nullptr, {node}},
+      {"a node of another tree", node, {foreign}},
+      {"one view in two nodes", node, {&sharing1, &sharing2}},
+      {"the root", node, {root}},
+  };
+  for (const Case& c : bad) {
+    EXPECT_FALSE(root->InsertChildren(c.after, c.children)) << c.what;
+    ASSERT_EQ(root->GetChildList().size(), 1u) << c.what;
+    EXPECT_EQ(root->GetChildList()[0].get(), node) << c.what;
+  }
+  EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(fresh->GetParent(), nullptr);
+  EXPECT_EQ(shared->GetParent(), nullptr);
+  delete fresh;
+  delete shared;
+  delete foreign->GetView();
 }
 
 }  // namespace

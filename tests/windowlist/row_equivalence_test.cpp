@@ -194,7 +194,9 @@ TEST_P(RowEquivalenceTest, InPlaceRowIsTheRebuiltRow) {
       cDriver.SwitchDesktop(nDesktop);
       cBurst = "switch to " + std::to_string(nDesktop);
     } else {
-      const int nChanges = 1 + int(m_cRandom() % 5);
+      // Mostly a few, which the row follows one by one; now and then more than it takes alone.
+      const int nChanges =
+          m_cRandom() % 8 == 0 ? 17 + int(m_cRandom() % 16) : 1 + int(m_cRandom() % 5);
       for (int i = 0; i < nChanges; ++i) {
         const Change c = RandomChange(cIcons);
         Apply(cList, c);

@@ -2,6 +2,7 @@
 #include "gui/layout_node.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "gui/layout_view.h"
@@ -75,19 +76,12 @@ bool LayoutNode::SetChildren(const std::vector<LayoutNode*>& children) {
   std::unordered_set<const LayoutNode*> current;
   for (const auto& child : m_children) current.insert(child.get());
   std::unordered_set<const LayoutNode*> listed;
-  std::unordered_set<const View*> joiningViews;
-  std::vector<View*> views;
-  for (const LayoutNode* child : children) {
+  std::vector<LayoutNode*> joining;
+  for (LayoutNode* child : children) {
     if (!child || !listed.insert(child).second) return false;
-    if (current.count(child)) continue;
-    if (!Accepts(*child)) return false;
-    // Accepts looks at each new node against the tree, not against the other new ones.
-    views.clear();
-    child->CollectViews(&views);
-    for (const View* view : views) {
-      if (!joiningViews.insert(view).second) return false;
-    }
+    if (!current.count(child)) joining.push_back(child);
   }
+  if (!AcceptsAll(joining)) return false;
 
   std::vector<LayoutNode*> leaving;
   for (auto& child : m_children) {
@@ -99,14 +93,70 @@ bool LayoutNode::SetChildren(const std::vector<LayoutNode*>& children) {
   LayoutView* host = Host();
   for (LayoutNode* child : children) {
     m_children.emplace_back(child);
-    const bool joining = !current.count(child);
+    const bool joins = !current.count(child);
     child->m_parent = this;
-    if (joining && host) child->AdoptViews(host);
+    if (joins && host) child->AdoptViews(host);
   }
   if (host) DeleteViews(leaving, host);
   for (LayoutNode* node : leaving) {
     node->m_parent = nullptr;
     delete node;
+  }
+  return true;
+}
+
+bool LayoutNode::InsertChildren(const LayoutNode* after, const std::vector<LayoutNode*>& children) {
+  auto at = m_children.begin();
+  if (after) {
+    at = std::find_if(m_children.begin(), m_children.end(),
+                      [after](const auto& child) { return child.get() == after; });
+    if (at == m_children.end()) return false;
+    ++at;
+  }
+  std::unordered_set<const LayoutNode*> listed;
+  for (const LayoutNode* child : children) {
+    if (!child || !listed.insert(child).second) return false;
+  }
+  if (!AcceptsAll(children)) return false;
+  std::vector<std::unique_ptr<LayoutNode>> owned;
+  owned.reserve(children.size());
+  for (LayoutNode* child : children) owned.emplace_back(child);
+  m_children.insert(at, std::make_move_iterator(owned.begin()),
+                    std::make_move_iterator(owned.end()));
+  LayoutView* host = Host();
+  for (LayoutNode* child : children) {
+    child->m_parent = this;
+    if (host) child->AdoptViews(host);
+  }
+  return true;
+}
+
+void LayoutNode::DeleteChildren(const std::vector<const LayoutNode*>& children) {
+  const std::unordered_set<const LayoutNode*> doomed(children.begin(), children.end());
+  std::vector<LayoutNode*> leaving;
+  std::erase_if(m_children, [&](std::unique_ptr<LayoutNode>& child) {
+    if (!doomed.count(child.get())) return false;
+    leaving.push_back(child.release());
+    return true;
+  });
+  if (LayoutView* host = Host()) DeleteViews(leaving, host);
+  for (LayoutNode* node : leaving) {
+    node->m_parent = nullptr;
+    delete node;
+  }
+}
+
+bool LayoutNode::AcceptsAll(const std::vector<LayoutNode*>& children) const {
+  std::unordered_set<const View*> joiningViews;
+  std::vector<View*> views;
+  for (const LayoutNode* child : children) {
+    if (!child || !Accepts(*child)) return false;
+    // Accepts looks at each new node against the tree, not against the other new ones.
+    views.clear();
+    child->CollectViews(&views);
+    for (const View* view : views) {
+      if (!joiningViews.insert(view).second) return false;
+    }
   }
   return true;
 }

@@ -59,6 +59,14 @@ class LayoutNode {
   // a null, a node twice, or a new node (or view) that AddChild would refuse is refused as a whole:
   // false, and nothing changes. The layout is updated by the next LayoutView::InvalidateLayout.
   bool SetChildren(const std::vector<LayoutNode*>& children);
+  // Inserts `children`, in that order, right after the child `after` (at the front when null),
+  // as SetChildren takes new nodes. Refused as a whole (false, nothing changes) when `after` is
+  // not a child of this node, or for a null, a node twice, or a node that AddChild would refuse.
+  bool InsertChildren(const LayoutNode* after, const std::vector<LayoutNode*>& children);
+  // Deletes those of `children` that are children of this node, in an installed tree with their
+  // views, in one pass however many there are. The layout is updated by the next
+  // LayoutView::InvalidateLayout.
+  void DeleteChildren(const std::vector<const LayoutNode*>& children);
 
   // Gaps inside the node, around its children: left, top, right, bottom in pixels.
   void SetBorders(const Rect& borders);
@@ -109,6 +117,9 @@ class LayoutNode {
   LayoutView* Host() const;
   void CollectViews(std::vector<View*>* views) const;
   bool Accepts(const LayoutNode& child) const;
+  // Whether every node of `children` may join as new children together: none null or twice, each
+  // accepted, no view in two of them.
+  bool AcceptsAll(const std::vector<LayoutNode*>& children) const;
   // Makes the subtree's views child views of `host` and shows them.
   void AdoptViews(LayoutView* host) const;
   // Removes the views of the subtrees of `nodes` from `host` and deletes them.

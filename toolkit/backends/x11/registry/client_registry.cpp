@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "backends/x11/protocol/monitor_list.h"
@@ -138,8 +139,8 @@ void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>&
   for (xcb_window_t w : ids) {
     if (w != XCB_WINDOW_NONE && w != m_x.Root() && !m_x.Owns(w)) order.push_back(w);
   }
-  // Sorted once, the list answers whether it names a window by a binary search: a list read
-  // again for every window that comes costs little however long it is.
+  // Sorted once, the list is compared with the one before by a merge: a list read again for
+  // every window that comes costs a sort and a walk over plain ids, however long it is.
   std::vector<xcb_window_t> named = order;
   std::sort(named.begin(), named.end());
   if (std::adjacent_find(named.begin(), named.end()) != named.end()) {
@@ -148,21 +149,25 @@ void ClientRegistry::ApplyClientList(const std::optional<std::vector<uint32_t>>&
     std::unordered_set<xcb_window_t> seen;
     std::erase_if(order, [&](xcb_window_t w) { return !seen.insert(w).second; });
   }
-  const auto isNamed = [&](xcb_window_t w) {
-    return std::binary_search(named.begin(), named.end(), w);
-  };
+  // Every id the list named before is a client or a gone one, so what left and what came are
+  // the differences of the two lists.
   std::vector<xcb_window_t> went;
-  for (const auto& [w, client] : m_clients) {
-    if (!isNamed(w)) went.push_back(w);
-  }
+  std::set_difference(m_named.begin(), m_named.end(), named.begin(), named.end(),
+                      std::back_inserter(went));
+  std::vector<xcb_window_t> came;
+  std::set_difference(named.begin(), named.end(), m_named.begin(), m_named.end(),
+                      std::back_inserter(came));
   for (xcb_window_t w : went) Forget(w);
   // An id that named no window is followed again only once the list has let it go.
-  std::erase_if(m_gone, [&](xcb_window_t w) { return !isNamed(w); });
-  for (xcb_window_t w : order) {
-    if (m_clients.count(w) || m_gone.count(w)) continue;
-    m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++, m_iconSide));
-    m_waiting.push_back(w);
+  for (xcb_window_t w : went) m_gone.erase(w);
+  if (!came.empty()) {
+    for (xcb_window_t w : order) {
+      if (!std::binary_search(came.begin(), came.end(), w)) continue;
+      m_clients.emplace(w, std::make_unique<Client>(m_nextSerial++, m_iconSide));
+      m_waiting.push_back(w);
+    }
   }
+  m_named = std::move(named);
   m_order = std::move(order);
   ReadNextBatch();
 }
@@ -388,8 +393,9 @@ void ClientRegistry::GeometryChanged(xcb_window_t window) {
 }
 
 void ClientRegistry::MonitorsChanged() {
-  for (const auto& [w, client] : m_clients) {
-    if (client->listed) Publish(w, *client);
+  for (xcb_window_t w : m_order) {
+    auto it = m_clients.find(w);
+    if (it != m_clients.end() && it->second->listed) Publish(w, *it->second);
   }
 }
 
@@ -416,8 +422,11 @@ void ClientRegistry::PropertyChanged(xcb_window_t window, xcb_atom_t atom) {
 }
 
 void ClientRegistry::DesktopChanged() {
-  for (const auto& [w, client] : m_clients) {
-    if (client->listed && !client->properties.desktop) Publish(w, *client);
+  for (xcb_window_t w : m_order) {
+    auto it = m_clients.find(w);
+    if (it != m_clients.end() && it->second->listed && !it->second->properties.desktop) {
+      Publish(w, *it->second);
+    }
   }
 }
 

@@ -46,9 +46,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -140,9 +140,11 @@ class ClientRegistry {
   const AfterReplies m_afterReplies;
   const std::shared_ptr<ClientRequests> m_requests;
   const std::unique_ptr<os::xdg::AppIcons> m_appIcons;
-  std::map<xcb_window_t, std::unique_ptr<Client>> m_clients;
-  // The list as last read, without duplicates and windows that are never followed.
+  std::unordered_map<xcb_window_t, std::unique_ptr<Client>> m_clients;
+  // The list as last read, without duplicates and windows that are never followed; and the same
+  // ids sorted.
   std::vector<xcb_window_t> m_order;
+  std::vector<xcb_window_t> m_named;
   // Followed clients whose first reads have not gone out yet, in list order.
   std::deque<xcb_window_t> m_waiting;
   // Listed ids whose reads found no such window.
