@@ -60,13 +60,19 @@ void WindowButton::Paint(const os::Rect&) {
   uint32_t nTextFlags = os::DTF_CENTER | os::DTF_ALIGN_MIDDLE;
   if (m->pcImage != nullptr) {
     SetDrawingMode(os::DM_BLEND);
-    const float vCentreY = cR.top + (cR.bottom - cR.top) / 2.0f;
-    const os::Point cSize = m->pcImage->GetSize();
-    const os::Point cIconPos(cR.left + kIconInset, vCentreY + cSize.y / -2.0f);
-    // Both images are set together, so the minimized one is there whenever the icon is; its place
-    // and the title's come from the icon's size in either case.
-    const os::BitmapImage* pcShown = GetMinimized() ? m->pcMinimizedImage.get() : m->pcImage.get();
-    pcShown->Draw(cIconPos, this);
+    // In a button too narrow to show any of it (many windows in one row) the icon would start
+    // beyond the right edge, and so would the title after it: neither is looked at.
+    const bool bIconShows = cR.left + kIconInset <= GetBounds().right;
+    const os::Point cSize = bIconShows ? m->pcImage->GetSize() : os::Point(0.0f, 0.0f);
+    if (bIconShows) {
+      const float vCentreY = cR.top + (cR.bottom - cR.top) / 2.0f;
+      const os::Point cIconPos(cR.left + kIconInset, vCentreY + cSize.y / -2.0f);
+      // Both images are set together, so the minimized one is there whenever the icon is; its
+      // place and the title's come from the icon's size in either case.
+      const os::BitmapImage* pcShown =
+          GetMinimized() ? m->pcMinimizedImage.get() : m->pcImage.get();
+      pcShown->Draw(cIconPos, this);
+    }
     SetDrawingMode(os::DM_OVER);
     cR.left = cR.left + cSize.x + kIconGap;
     nTextFlags = os::DTF_ALIGN_MIDDLE;

@@ -1,7 +1,8 @@
 // The window list in a running strip on the headless display, with 10 to 10 000 listed windows:
 // one window's new title, handled, painted and presented; a burst of notifications (one update of
 // every window) with its layout and paint; a desktop switch; all windows arriving at once, and all
-// leaving at once.
+// leaving at once; one more window coming and going, each taken on its own, as windows that a
+// window manager maps one by one arrive.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -67,6 +68,14 @@ class ListedWindows {
     m_cDriver.PublishRaw(Note().Id(cID.c_str()).Title(pzTitle).Mask(0b11).IconChanged(false));
     m_cDriver.Sync();
   }
+  // One window more arrives at the end of the row, is shown, and leaves again.
+  void ComeAndGo() {
+    m_cDriver.PublishRaw(
+        Note().Registered().Id("newcomer").Title("newcomer").Target(999).Mask(0b11).Icon(m_nIcon));
+    m_cDriver.Sync();
+    m_cDriver.PublishRaw(Note().Unregistered().Id("newcomer"));
+    m_cDriver.Sync();
+  }
   void SwitchTo(int nDesktop) {
     m_cDriver.SwitchDesktop(nDesktop);
     m_cDriver.Sync();
@@ -97,6 +106,12 @@ void BM_BurstOfUpdates(benchmark::State& cState) {
     cList.RetitleAll(bMinimized);
   }
   cState.SetItemsProcessed(cState.iterations() * cState.range(0));
+}
+
+void BM_OneComesAndGoes(benchmark::State& cState) {
+  ListedWindows cList(int(cState.range(0)));
+  for (auto _ : cState) cList.ComeAndGo();
+  cState.SetItemsProcessed(cState.iterations());
 }
 
 void BM_DesktopSwitch(benchmark::State& cState) {
@@ -141,6 +156,7 @@ void BM_Teardown(benchmark::State& cState) {
 
 ROW_BENCHMARK(BM_TitleChange, benchmark::kMicrosecond);
 ROW_BENCHMARK(BM_BurstOfUpdates, benchmark::kMillisecond);
+ROW_BENCHMARK(BM_OneComesAndGoes, benchmark::kMicrosecond);
 ROW_BENCHMARK(BM_DesktopSwitch, benchmark::kMillisecond);
 ROW_BENCHMARK(BM_Arrival, benchmark::kMillisecond);
 ROW_BENCHMARK(BM_Teardown, benchmark::kMillisecond);

@@ -11,6 +11,13 @@ void DamageList::Add(const Rect& rect) {
   // A fractional edge touches the pixel it lies in, as the painter truncates coordinates.
   Rect r(std::floor(rect.left), std::floor(rect.top), std::floor(rect.right),
          std::floor(rect.bottom));
+  // Already covered: nothing changes (a layout damages each moved child inside its damaged row).
+  for (const Rect& each : m_rects) {
+    if (each.left <= r.left && each.top <= r.top && each.right >= r.right &&
+        each.bottom >= r.bottom) {
+      return;
+    }
+  }
   // Swallow every rectangle the new one meets; the union may meet others, so start over.
   for (size_t i = 0; i < m_rects.size();) {
     if (m_rects[i].DoIntersect(r)) {

@@ -42,7 +42,7 @@ void Window::Private::Mark(DamageList& list, const Rect& area) {
   if (!clipped.IsValid()) return;
   // On the loop, Idle follows the current message anyway; a waiting loop needs a nudge, one
   // until the next paint.
-  const bool fromOutside = window.IsRunning() && !window.IsLoopThread();
+  const bool fromOutside = !window.IsLoopThread() && window.IsRunning();
   bool wake = false;
   {
     std::lock_guard<std::mutex> guard(damageLock);
@@ -70,15 +70,17 @@ void Window::Private::PaintAndPresent() {
     for (const Rect& r : drawn.Take()) toPresent.Add(r);
   }
   for (const Rect& r : toPaint) {
-    PaintTree(top.get(), Bounds(), r);
+    PaintTree(top.get(), Point(0.0f, 0.0f), Bounds(), r);
     toPresent.Add(r);
   }
   for (const Rect& r : toPresent.Rects()) Present(r);
 }
 
-void Window::Private::PaintTree(View* view, const Rect& parentArea, const Rect& area) {
+void Window::Private::PaintTree(View* view, const Point& parentOffset, const Rect& parentArea,
+                                const Rect& area) {
   if (!view->IsVisible()) return;
-  const Point offset = view->ConvertToWindow(Point(0.0f, 0.0f));
+  // The view's origin in the window: its parent's plus its own place in the parent.
+  const Point offset = parentOffset + view->GetFrame().LeftTop();
   const Rect visibleArea = (view->GetBounds() + offset) & parentArea;
   const Rect update = visibleArea & area;
   // Children lie inside their parent's visible area, so nothing below needs painting either.
@@ -90,7 +92,7 @@ void Window::Private::PaintTree(View* view, const Rect& parentArea, const Rect& 
   }
   // By index: a Paint hook that changes the tree must not leave us on a stale iterator.
   for (size_t i = 0; i < view->GetChildren().size(); ++i) {
-    PaintTree(view->GetChildren()[i], visibleArea, area);
+    PaintTree(view->GetChildren()[i], offset, visibleArea, area);
   }
 }
 

@@ -64,7 +64,7 @@ struct Window::Private {
 
  private:
   void Mark(DamageList& list, const Rect& area);
-  void PaintTree(View* view, const Rect& parentArea, const Rect& area);
+  void PaintTree(View* view, const Point& parentOffset, const Rect& parentArea, const Rect& area);
 
   std::mutex damageLock;  // areas may be marked from other threads than the loop's
   DamageList damage;      // to paint, then present

@@ -34,7 +34,7 @@ void Painter::HSpan(int x0, int x1, int y, uint32_t color) {
   const int to = std::min(std::max(x0, x1), m_clip.right);
   if (from > to) return;
   uint32_t* row = m_surface.Row(y);
-  if (m_mode == DM_COPY) {
+  if (Stores(color)) {
     std::fill(row + from, row + to + 1, color);
     return;
   }
@@ -45,6 +45,10 @@ void Painter::VSpan(int x, int y0, int y1, uint32_t color) {
   if (x < m_clip.left || x > m_clip.right) return;
   const int from = std::max(std::min(y0, y1), m_clip.top);
   const int to = std::min(std::max(y0, y1), m_clip.bottom);
+  if (Stores(color)) {
+    for (int y = from; y <= to; ++y) m_surface.Row(y)[x] = color;
+    return;
+  }
   for (int y = from; y <= to; ++y) {
     uint32_t& p = m_surface.Row(y)[x];
     p = pixel::Apply(m_mode, p, color);

@@ -110,6 +110,11 @@ class Painter {
   void HSpan(int x0, int x1, int y, uint32_t color);
   void VSpan(int x, int y0, int y1, uint32_t color);
   void FillPixels(const PixelRect& rect, uint32_t color);
+  // Whether the current mode puts `color` in place of every pixel it touches, as DM_COPY does
+  // and DM_OVER does with a colour that is not transparent: a span is then a plain fill.
+  bool Stores(uint32_t color) const {
+    return m_mode == DM_COPY || (m_mode == DM_OVER && (color >> 24) != 0);
+  }
   // Device pixels of a picture already at its device size, top left at device (x, y).
   void Blit(const uint32_t* src, int width, int height, int srcStride, int x, int y);
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "backends/common/keysyms.h"
 #include "backends/common/sync_responder.h"
@@ -100,6 +102,11 @@ void EventReader::WindowShown() {
   m_markers.Send(ReplyMarkers::SHOWN);
 }
 
+void EventReader::SyncRequested(uint32_t cookie, uint32_t replyTo) {
+  m_clients.SendPacedReads();
+  RequestSync(cookie, replyTo);
+}
+
 void EventReader::RequestSync(uint32_t cookie, uint32_t replyTo) {
   if (!m_markers.Waiting()) return m_sync.Request(cookie, replyTo);
   // Steps may queue further steps; the request goes behind whatever is queued when it runs.
@@ -121,6 +128,21 @@ void EventReader::Run() {
     // What the batch asked for goes out at once, behind one marker for all its steps.
     m_markers.Seal();
     GiveBackMemory();
+    if (const std::optional<ClientRegistry::Clock::time_point> due = m_clients.PacedReadsDue()) {
+      // Under a stream of changes the reader sleeps until the paced reads are due, then takes
+      // every event that came meanwhile in one batch, and sends the reads: a wake-up a pace,
+      // not one an event. Input and sync requests wait a pace at most.
+      std::this_thread::sleep_until(*due);
+      const PostBatch posts;
+      for (Event event(xcb_poll_for_event(m_x.get()), &std::free); event;
+           event.reset(xcb_poll_for_queued_event(m_x.get()))) {
+        if (IsStop(event.get())) return;
+        HandleGuarded(event.get());
+        ++m_eventsSinceTrim;
+      }
+      m_clients.SendPacedReads();
+      continue;
+    }
     Event event(xcb_wait_for_event(m_x.get()), &std::free);
     if (!event) {
       const int error = xcb_connection_has_error(m_x.get());
@@ -309,7 +331,7 @@ void EventReader::HandleClientMessage(const xcb_client_message_event_t* e) {
   if (e->type == m_atoms.WM_PROTOCOLS && e->data.data32[0] == m_atoms.WM_DELETE_WINDOW && window) {
     post(window->settings.eventPort, Message(M_QUIT));
   } else if (e->type == m_atoms._OS_TOOLKIT_SYNC && (window || e->window == m_wakeWindow)) {
-    RequestSync(e->data.data32[0], e->data.data32[1]);
+    SyncRequested(e->data.data32[0], e->data.data32[1]);
   } else if (m_markers.Carries(*e)) {
     if (e->data.data32[0] == ReplyMarkers::REPLIES) m_markers.Arrived(e->data.data32[1]);
     if (e->data.data32[0] == ReplyMarkers::SHOWN) m_clients.Reannounce();

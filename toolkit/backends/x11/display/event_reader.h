@@ -96,8 +96,10 @@ class EventReader {
   void HandleClientMessage(const xcb_client_message_event_t* event);
   // A pointer event's message, its device position in logical pixels.
   Message PointerMessage(int code, int16_t x, int16_t y) const;
-  // Hands a sync request on once no step waits for replies any more, so that its answer
-  // covers what the events before it set off.
+  // A sync request came: the reads that wait for their pace go out at once, and the request is
+  // handed on once no step waits for replies any more, so that its answer covers what the events
+  // before it set off.
+  void SyncRequested(uint32_t cookie, uint32_t replyTo);
   void RequestSync(uint32_t cookie, uint32_t replyTo);
   // Closes a popup's grab and tells its window.
   void Dismiss(const NativeWindow& popup);

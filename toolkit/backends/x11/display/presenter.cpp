@@ -65,13 +65,19 @@ void Presenter::CopyRows(const Surface& surface, const Area& a, uint32_t* to, in
 }
 
 void Presenter::PresentShared(const Surface& surface, const Area& a) {
-  // The server reads the segment when it handles the put; a round trip says it has.
-  if (m_inFlight) m_x.RoundTrip();
+  // The server reads the segment when it handles the put; a round trip says it has. Areas apart
+  // (buttons repainted across a row) go out one after the other without waiting.
+  const bool meets = std::any_of(m_unconfirmed.begin(), m_unconfirmed.end(),
+                                 [&a](const Area& put) { return put.Meets(a); });
+  if (meets || m_unconfirmed.size() >= MAX_UNCONFIRMED_PUTS) {
+    m_x.RoundTrip();
+    m_unconfirmed.clear();
+  }
   CopyRows(surface, a, m_pixels + static_cast<size_t>(a.y) * m_segmentWidth + a.x, m_segmentWidth);
   xcb_shm_put_image(m_x.get(), m_window, m_gc, m_segmentWidth, m_segmentHeight, a.x, a.y, a.width,
                     a.height, a.x, a.y, m_x.Format().depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment,
                     0);
-  m_inFlight = true;
+  m_unconfirmed.push_back(a);
 }
 
 void Presenter::PresentPlain(const Surface& surface, const Area& a) {
@@ -126,7 +132,7 @@ void Presenter::ReleaseSegment() {
   munmap(m_pixels, static_cast<size_t>(m_segmentWidth) * m_segmentHeight * 4);
   m_pixels = nullptr;
   m_segmentWidth = m_segmentHeight = 0;
-  m_inFlight = false;
+  m_unconfirmed.clear();
 }
 
 }  // namespace os::x11

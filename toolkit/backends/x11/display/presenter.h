@@ -38,7 +38,13 @@ class Presenter {
  private:
   struct Area {
     int x, y, width, height;
+    bool Meets(const Area& o) const {
+      return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
   };
+  // Puts that the server may not have read yet are remembered up to this many; beyond, the next
+  // copy waits for all of them.
+  static constexpr size_t MAX_UNCONFIRMED_PUTS = 32;
   void PresentShared(const Surface& surface, const Area& area);
   void PresentPlain(const Surface& surface, const Area& area);
   bool EnsureSegment(int width, int height);
@@ -54,8 +60,9 @@ class Presenter {
   uint32_t* m_pixels = nullptr;
   int m_segmentWidth = 0;
   int m_segmentHeight = 0;
-  // A put from the segment the server may not have read yet: the next copy waits for it.
-  bool m_inFlight = false;
+  // The areas of puts from the segment the server may not have read yet: a copy into one of
+  // them waits for the server (a round trip), a copy elsewhere in the segment does not.
+  std::vector<Area> m_unconfirmed;
   std::vector<uint32_t> m_band;
 };
 

@@ -32,6 +32,9 @@ constexpr size_t CLIENTS_PER_BATCH = 32;
 constexpr int BATCHES_IN_FLIGHT = 2;
 // The client list is read in pieces of this many ids, one after another, up to MAX_CLIENTS.
 constexpr uint32_t CLIENT_LIST_PIECE = 16384;
+// Reads of changed properties go out at most once in this time while changes keep coming: one
+// frame of a 60 Hz screen, so that what a panel shows lags a stream of changes by a frame at most.
+constexpr std::chrono::microseconds READ_PACE(16000);
 
 uint32_t every_property() {
   const size_t count = client_properties().size();
@@ -59,6 +62,8 @@ struct ClientRegistry::Client {
   bool iconReading = false;
   bool iconResuming = false;  // _NET_WM_ICON is read on (icon_records_fetch.h)
   AnsweredAttention answered;
+  uint32_t paced = 0;         // table entries that changed and wait for the pace's end
+  bool pacedListed = false;   // it is in m_paced
   std::optional<Rect> frame;  // where it is on the root, once read
   bool geometryReading = false;
   bool geometryStale = false;  // it moved while its place was being read
@@ -236,6 +241,35 @@ void ClientRegistry::Read(xcb_window_t window, Client& client, uint32_t which) {
   m_afterReplies([this, reads] { Landed(*reads); });
 }
 
+void ClientRegistry::ReadPaced(xcb_window_t window, Client& client, uint32_t which) {
+  const Clock::time_point now = Clock::now();
+  if (m_paced.empty() && now - m_lastPacedRead >= READ_PACE) {
+    m_lastPacedRead = now;
+    return Read(window, client, which);
+  }
+  client.paced |= which;
+  if (std::exchange(client.pacedListed, true)) return;
+  m_paced.emplace_back(window, client.serial);
+}
+
+std::optional<ClientRegistry::Clock::time_point> ClientRegistry::PacedReadsDue() const {
+  if (m_paced.empty()) return std::nullopt;
+  return m_lastPacedRead + READ_PACE;
+}
+
+void ClientRegistry::SendPacedReads() {
+  if (m_paced.empty()) return;
+  m_lastPacedRead = Clock::now();
+  for (const auto& [window, serial] : std::exchange(m_paced, {})) {
+    auto it = m_clients.find(window);
+    // A client the list dropped since, or named again as a new one, has nothing waiting.
+    if (it == m_clients.end() || it->second->serial != serial) continue;
+    Client& client = *it->second;
+    client.pacedListed = false;
+    if (const uint32_t which = std::exchange(client.paced, 0)) Read(window, client, which);
+  }
+}
+
 void ClientRegistry::Landed(Reads& reads) {
   auto it = m_clients.find(reads.window);
   // Reads about a client the list has dropped since are discarded unread.
@@ -259,7 +293,9 @@ void ClientRegistry::Landed(Reads& reads) {
   ReadIconPixmap(reads.window, client);
   ResumeIcon(reads.window, client);
   Publish(reads.window, client);
-  if (const uint32_t again = std::exchange(client.stale, 0)) Read(reads.window, client, again);
+  if (const uint32_t again = std::exchange(client.stale, 0)) {
+    ReadPaced(reads.window, client, again);
+  }
 }
 
 void ClientRegistry::ReadIconPixmap(xcb_window_t window, Client& client) {
@@ -418,7 +454,7 @@ void ClientRegistry::PropertyChanged(xcb_window_t window, xcb_atom_t atom) {
   Client& client = *it->second;
   // A waiting client reads everything once its turn comes.
   if (client.stage == Client::Stage::Waiting) return;
-  Read(window, client, 1u << index);
+  ReadPaced(window, client, 1u << index);
 }
 
 void ClientRegistry::DesktopChanged() {

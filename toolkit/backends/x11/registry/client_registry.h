@@ -43,6 +43,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -50,6 +51,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "backends/x11/protocol/atoms.h"
@@ -72,6 +74,7 @@ class ClientRegistry {
  public:
   using Step = std::function<void()>;
   using AfterReplies = std::function<void(Step)>;
+  using Clock = std::chrono::steady_clock;
 
   // `monitors` says on which monitor each client is: the one that holds the larger part of it.
   // `scale` gives the screen's scale, by which the rectangles that the clients' ports are told
@@ -87,8 +90,17 @@ class ClientRegistry {
 
   // _NET_CLIENT_LIST changed (or is to be read for the first time).
   void ClientListChanged();
-  // A PropertyNotify from a window other than the root.
+  // A PropertyNotify from a window other than the root. A change that comes within READ_PACE of
+  // the last reads of changed properties waits for the end of that time, and then goes out with
+  // every other change that came meanwhile: under a stream of changes the reads go out once a
+  // pace, so that a client rewriting its title flat out costs a read a pace, not one a change.
+  // A change after a quiet pace is read at once.
   void PropertyChanged(xcb_window_t window, xcb_atom_t atom);
+  // When the reads that wait for their pace are due, if any wait.
+  std::optional<Clock::time_point> PacedReadsDue() const;
+  // Sends the reads that wait for their pace now: the pace is over, or a sync request must see
+  // them answered.
+  void SendPacedReads();
   // The current desktop changed: clients that name no desktop of their own go along.
   void DesktopChanged();
   // _NET_ACTIVE_WINDOW changed (or is to be read for the first time).
@@ -120,6 +132,8 @@ class ClientRegistry {
   // Sends reads of the table entries in `which` (bit i: entry i).
   Reads Request(xcb_window_t window, uint64_t serial, uint32_t which);
   void Read(xcb_window_t window, Client& client, uint32_t which);
+  // Reads the entries of a client's properties that changed, now or at the pace's end.
+  void ReadPaced(xcb_window_t window, Client& client, uint32_t which);
   void Landed(Reads& reads);
   // Reads the icon pixmap that the client's hints name, unless those ids were read already or a
   // read is in flight.
@@ -161,6 +175,10 @@ class ClientRegistry {
   uint64_t m_nextSerial = 1;
   // The device pixels an icon's side takes at the display's scale (at 1: no finer pictures).
   uint32_t m_iconSide = 0;
+  // When reads of changed properties last went out, and the clients (by window and serial)
+  // whose changes wait for the pace's end.
+  Clock::time_point m_lastPacedRead;
+  std::vector<std::pair<xcb_window_t, uint64_t>> m_paced;
 };
 
 }  // namespace os::x11
