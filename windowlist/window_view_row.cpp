@@ -71,6 +71,9 @@ void WindowView::_Private::_UpdateMembership() {
 }
 
 void WindowView::_Private::_UpdateSomeMembers(uint32_t nMask) {
+  // Buttons may move, and which strip tells a window where it is may change with its monitors
+  // even when its button stays.
+  bTargetsMoved = true;
   std::vector<const os::LayoutNode*> cGone;
   for (const Shown& cShown : cLeaving) _AddNodes(cShown, &cGone);
   cLeaving.clear();
