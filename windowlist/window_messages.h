@@ -15,6 +15,16 @@ inline constexpr int MSG_UPDATE_ROW = 1;
 inline constexpr int64_t ROW_FRAME_US = 16000;
 // The window list view's frame timer.
 inline constexpr int ROW_FRAME_TIMER = 1;
+// When the row changes again within this time of its windows being told where their buttons are,
+// they are told again once it has stayed as it is for this time, in microseconds, and at the
+// latest ROW_TARGETS_LONGEST_US after the first change they were not told of. Each telling writes
+// a property of every moved window, which the window manager reads back, so a row that grows
+// window by window would otherwise cost the square of its length in writes. Both times are short
+// against a person's reach for a minimize button.
+inline constexpr int64_t ROW_TARGETS_PACE_US = 250000;
+inline constexpr int64_t ROW_TARGETS_LONGEST_US = 2000000;
+// The window list view's timer for telling its windows where their buttons are.
+inline constexpr int ROW_TARGETS_TIMER = 2;
 // string, the window's registry id.
 inline constexpr char CLICK_FIELD_ID[] = "id";
 // int64, the registration's whole "target": the window's port.

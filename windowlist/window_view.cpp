@@ -57,7 +57,8 @@ os::Point WindowView::GetPreferredSize(bool /*bLargest*/) const {
   return os::Point(os::SIZE_UNLIMITED, os::SIZE_UNLIMITED);
 }
 
-void WindowView::TimerTick(int /*nID*/) {
+void WindowView::TimerTick(int nID) {
+  if (nID == ROW_TARGETS_TIMER) return m->_TargetsDue();
   // The frame is over: the update queues up behind what has arrived meanwhile.
   m->bArranged = false;
   m->_RowChanged();

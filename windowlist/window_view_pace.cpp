@@ -1,5 +1,7 @@
 // WindowView: when the row follows changes of the list — at once after a quiet frame, at most once
 // a frame while they keep coming.
+#include <algorithm>
+
 #include "core/looper.h"
 #include "gui/layout_view.h"
 #include "gui/window.h"
@@ -60,9 +62,35 @@ void WindowView::_Private::_UpdateWhenDue() {
   _UpdateNow();
 }
 
+void WindowView::_Private::_PublishTargetsWhenDue() {
+  if (!_TargetsStale()) return;
+  os::Looper* pcLooper = pcView->GetLooper();
+  const Clock::time_point cNow = Clock::now();
+  const Clock::duration cPace = std::chrono::microseconds(ROW_TARGETS_PACE_US);
+  const bool bQuiet = !bTargetsArranged && cNow - cTargetsTold >= cPace;
+  if (pcLooper == nullptr || !pcLooper->IsLoopThread() || bQuiet) return _TargetsDue();
+  // The row changes again within a pace: the windows are told once it has stayed as it is for a
+  // pace, or, should it go on changing, ROW_TARGETS_LONGEST_US after the first change they were
+  // not told. The timer counts as work put off, so a sync waits for it.
+  if (!bTargetsArranged) cTargetsStale = cNow;
+  bTargetsArranged = true;
+  const Clock::time_point cDue =
+      std::min(cNow + cPace, cTargetsStale + std::chrono::microseconds(ROW_TARGETS_LONGEST_US));
+  const int64_t nWaitUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(cDue - cNow).count();
+  pcLooper->AddTimer(pcView, ROW_TARGETS_TIMER, nWaitUs + 1, true);
+}
+
+void WindowView::_Private::_TargetsDue() {
+  bTargetsArranged = false;
+  if (!_TargetsStale()) return;
+  cTargetsTold = Clock::now();
+  _PublishTargets();
+}
+
 void WindowView::_Private::_UpdateNow() {
   _UpdateRow();
-  _PublishTargets();
+  _PublishTargetsWhenDue();
   bStale = false;
   cLastUpdate = Clock::now();
   // Present the row now: under a stream of messages the window would otherwise paint only once

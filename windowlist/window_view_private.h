@@ -57,6 +57,11 @@ class WindowView::_Private {
   void _UpdateWhenDue();
   // Updates the row now and presents it at once.
   void _UpdateNow();
+  // Tells the windows where their buttons are now, or, when the row changes within
+  // ROW_TARGETS_PACE_US of the last telling, once it has stayed as it is for that long.
+  void _PublishTargetsWhenDue();
+  // The pace is over: tells the windows what moved meanwhile.
+  void _TargetsDue();
 
   // Masters: appends one under an id, finds the first with an id, removes the first with an id
   // (false when there is none). The index keeps each lookup and removal independent of the list's
@@ -78,6 +83,8 @@ class WindowView::_Private {
   // row's update, only when buttons may have moved: the row was laid out, a window's monitors
   // changed (bTargetsMoved) or the strip's frame is not the one they were told in.
   void _PublishTargets();
+  // Whether a rectangle told may be out of date: buttons may have moved, or the strip did.
+  bool _TargetsStale() const;
   // Withdraws the rectangle this view told the master's window, if it told one.
   void _WithdrawTarget(const WindowButton* pcMaster);
   // Withdraws every rectangle this view told (the view goes).
@@ -138,6 +145,11 @@ class WindowView::_Private {
   bool bTargetsMoved = false;
   // The strip's frame when they were told.
   os::Rect cToldFrame;
+  // When the rectangles were last told, whether the timer that tells them is on its way, and
+  // since when it has been put off (window_view_pace.cpp).
+  Clock::time_point cTargetsTold;
+  bool bTargetsArranged = false;
+  Clock::time_point cTargetsStale;
 
   // When the row follows (window_view_pace.cpp).
   bool bStale = false;     // the row does not show the list as it is

@@ -1,4 +1,5 @@
 // WindowView: the minimize targets — each window of the row told where its button is.
+#include "core/post_batch.h"
 #include "gui/window.h"
 #include "platform/window_requests.h"
 #include "windowlist/window_view_private.h"
@@ -9,11 +10,19 @@ bool WindowView::_Private::_StandsFor(const WindowButton* pcMaster) const {
   return iMonitors == cMonitorsOf.end() || iMonitors->second.front() == cStripMonitor;
 }
 
-void WindowView::_Private::_PublishTargets() {
-  const os::Window* pcWindow = pcView->GetWindow();
+bool WindowView::_Private::_TargetsStale() const {
+  if (bTargetsMoved) return true;
   // A strip that moved or changed size moves every button on the screen.
+  const os::Window* pcWindow = pcView->GetWindow();
+  return (pcWindow != nullptr ? pcWindow->GetFrame() : os::Rect()) != cToldFrame;
+}
+
+void WindowView::_Private::_PublishTargets() {
+  // The requests of one update go out together: the windows are told in one write to the server.
+  const os::PostBatch cBatch;
+  if (!_TargetsStale()) return;
+  const os::Window* pcWindow = pcView->GetWindow();
   const os::Rect cFrame = pcWindow != nullptr ? pcWindow->GetFrame() : os::Rect();
-  if (!bTargetsMoved && cFrame == cToldFrame) return;
   bTargetsMoved = false;
   cToldFrame = cFrame;
   const int nShownBy = pcWindow != nullptr ? pcWindow->GetPort() : os::NO_WINDOW_PORT;

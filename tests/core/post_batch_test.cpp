@@ -1,11 +1,12 @@
 // Posts in a batch: queued in order and delivered to a waiting loop once the batch ends; a batch
-// holds back only its own thread's posts.
+// holds back only its own thread's posts; steps left to its end run there, once a key.
 #include "core/post_batch.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,27 @@ TEST(PostBatchTest, HoldsBackOnlyItsOwnThreadsPosts) {
       << "another thread's post waited for this thread's batch";
   EXPECT_EQ(taken.get(), std::vector<int>{7});
   queue->Close();
+}
+
+// Steps given under one key run once, the first one given, when the outermost batch ends; without
+// a batch a step runs at once.
+TEST(PostBatchTest, RunsTheStepsLeftToItsEndOnceAKey) {
+  std::vector<std::string> ran;
+  const int flushKey = 0;
+  const int otherKey = 0;
+  {
+    const PostBatch batch;
+    PostBatch::AtEnd(&flushKey, [&] { ran.push_back("flush"); });
+    {
+      const PostBatch inner;  // joins the outer one
+      PostBatch::AtEnd(&flushKey, [&] { ran.push_back("flush again"); });
+      PostBatch::AtEnd(&otherKey, [&] { ran.push_back("other"); });
+    }
+    EXPECT_TRUE(ran.empty()) << "a step ran before the outermost batch ended";
+  }
+  EXPECT_EQ(ran, (std::vector<std::string>{"flush", "other"}));
+  PostBatch::AtEnd(&flushKey, [&] { ran.push_back("unbatched"); });
+  EXPECT_EQ(ran.back(), "unbatched");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ PostBatch::PostBatch() : m_outermost(t_batch == nullptr) {
 PostBatch::~PostBatch() {
   if (!m_outermost) return;
   t_batch = nullptr;
+  for (const auto& [key, step] : m_atEnd) step();
   for (const std::shared_ptr<LoopQueue>& queue : m_queues) queue->Wake();
 }
 
@@ -31,6 +32,15 @@ void PostBatch::Hold(std::shared_ptr<LoopQueue> queue) {
   if (std::find(m_queues.begin(), m_queues.end(), queue) == m_queues.end()) {
     m_queues.push_back(std::move(queue));
   }
+}
+
+void PostBatch::AtEnd(const void* key, std::function<void()> step) {
+  PostBatch* batch = t_batch;
+  if (batch == nullptr) return step();
+  // A batch ends few kinds of step (a connection's flush): a walk beats a set.
+  const auto given = std::find_if(batch->m_atEnd.begin(), batch->m_atEnd.end(),
+                                  [key](const auto& entry) { return entry.first == key; });
+  if (given == batch->m_atEnd.end()) batch->m_atEnd.emplace_back(key, std::move(step));
 }
 
 }  // namespace os

@@ -10,9 +10,15 @@
 //
 // Per thread: batches on one thread nest (the outermost one wakes), and other threads' posts are
 // not held back. Sync requests are never held back.
+//
+// A sink that buffers what it is handed (a display connection's requests, which each send would
+// otherwise flush) may leave its flush to the batch's end (AtEnd): a burst of window requests then
+// costs one write to the server, not one a request.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -31,10 +37,15 @@ class PostBatch {
   static PostBatch* Current();
   // A message went into `queue`: it is woken when the batch ends.
   void Hold(std::shared_ptr<LoopQueue> queue);
+  // Runs `step` when the calling thread's batch ends, before the loopers are woken, once for all
+  // the steps given under the same `key` meanwhile (the first one given runs); without a batch,
+  // at once.
+  static void AtEnd(const void* key, std::function<void()> step);
 
  private:
   bool m_outermost;
   std::vector<std::shared_ptr<LoopQueue>> m_queues;
+  std::vector<std::pair<const void*, std::function<void()>>> m_atEnd;
 };
 
 }  // namespace os

@@ -6,6 +6,7 @@
 #include "backends/registry/icon_targets.h"
 #include "backends/x11/registry/client_requests.h"
 #include "core/ports.h"
+#include "core/post_batch.h"
 #include "platform/window_requests.h"
 
 namespace os::x11 {
@@ -26,6 +27,8 @@ class RequestSink : public PortSink {
     const std::optional<registry::IconTargets::Target> target = m_targets.Current();
     m_requests->SetIconGeometry(m_window,
                                 target ? std::optional<Rect>(target->rect) : std::nullopt);
+    // Rectangles come for many windows at a time: the connection is flushed once for all.
+    PostBatch::AtEnd(m_requests.get(), [requests = m_requests] { requests->Flush(); });
   }
 
   // The port has closed: the window loses the rectangle it was given, and a send still under way
@@ -33,7 +36,9 @@ class RequestSink : public PortSink {
   void Close() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_closed = true;
-    if (m_targets.Current()) m_requests->SetIconGeometry(m_window, std::nullopt);
+    if (!m_targets.Current()) return;
+    m_requests->SetIconGeometry(m_window, std::nullopt);
+    PostBatch::AtEnd(m_requests.get(), [requests = m_requests] { requests->Flush(); });
   }
 
  private:

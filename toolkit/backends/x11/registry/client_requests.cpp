@@ -59,6 +59,12 @@ void ClientRequests::SetIconGeometry(xcb_window_t window, const std::optional<Re
   } else {
     xcb_delete_property(c, window, m_atoms._NET_WM_ICON_GEOMETRY);
   }
+}
+
+void ClientRequests::Flush() {
+  std::lock_guard<std::mutex> link(m_lock);
+  if (!m_x) return;
+  std::lock_guard<std::mutex> hold(m_x->Lock());
   m_x->Flush();
 }
 

@@ -7,8 +7,9 @@
 //   WINDOW_REQUEST_CLOSE     -> _NET_CLOSE_WINDOW, source indication 2
 // Other codes are ignored. The icon geometry is the client window's _NET_WM_ICON_GEOMETRY, which
 // SetIconGeometry writes (the port works out which rectangle, client_port.h). Shared by every
-// client port of a display; both run on the sender's thread, send and flush under the
-// connection's lock and never wait for a reply.
+// client port of a display; both run on the sender's thread, send under the connection's lock and
+// never wait for a reply. Send flushes at once; SetIconGeometry, which comes for many windows at
+// a time, flushes at the end of the sender's post batch (core/post_batch.h), or at once without.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -38,6 +39,8 @@ class ClientRequests {
   // coordinates, or deletes it for none. A window that is gone gets nothing (the error is one the
   // reader does not report).
   void SetIconGeometry(xcb_window_t window, const std::optional<Rect>& rect);
+  // Sends what has been asked for.
+  void Flush();
   // Cuts the link to the connection before it goes: a sender that still holds a port's sink
   // then sends nothing. Waits for a Send in progress.
   void Detach();
