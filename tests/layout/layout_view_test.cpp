@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "gui/layout_linear.h"
@@ -246,31 +247,6 @@ TEST(LayoutViewTest, SetChildrenKeepsAddsAndDeletesInOnePass) {
   EXPECT_TRUE(view.GetChildren().empty());
 }
 
-TEST(LayoutViewTest, SetChildrenRefusesABadListAsAWhole) {
-  OneButtonRow row;
-  auto& [destroyed, view, root, button, node] = row;
-  os::HLayoutNode elsewhere("elsewhere");
-  LayoutNode* foreign = elsewhere.AddChild(NewButton());
-  auto* shared = NewButton(&destroyed);
-  LayoutNode sharing1("s1", 1.0f, nullptr, shared);
-  LayoutNode sharing2("s2", 1.0f, nullptr, shared);
-  auto* twice = NewButton(&destroyed);
-  LayoutNode repeated("r", 1.0f, nullptr, twice);
-  const std::vector<std::vector<LayoutNode*>> bad = {
-      {node, nullptr},        {node, node},           {foreign},
-      {&sharing1, &sharing2}, {&repeated, &repeated}, {root}};
-  for (const std::vector<LayoutNode*>& children : bad) {
-    EXPECT_FALSE(root->SetChildren(children));
-    ASSERT_EQ(root->GetChildList().size(), 1u);
-    EXPECT_EQ(root->GetChildList()[0].get(), node);
-  }
-  EXPECT_EQ(destroyed, 0);
-  EXPECT_EQ(button->GetParent(), &view);
-  EXPECT_EQ(shared->GetParent(), nullptr);
-  delete shared;
-  delete twice;
-}
-
 // InsertChildren puts new nodes right after the child named (or at the front) and adopts their
 // views; DeleteChildren takes its children out, with their views, and leaves the others in order.
 TEST(LayoutViewTest, InsertsAndDeletesChildrenInPlace) {
@@ -312,7 +288,9 @@ TEST(LayoutViewTest, InsertsAndDeletesChildrenInPlace) {
   delete foreign->GetView();
 }
 
-TEST(LayoutViewTest, InsertChildrenRefusesABadListAsAWhole) {
+// SetChildren and InsertChildren refuse a list that would give a node or a view two owners, or the
+// tree a cycle, as a whole: nothing changes, no view is adopted or deleted.
+TEST(LayoutViewTest, SetAndInsertChildrenRefuseABadListAsAWhole) {
   OneButtonRow row;
   auto& [destroyed, view, root, button, node] = row;
   os::HLayoutNode elsewhere("elsewhere");
@@ -324,24 +302,54 @@ TEST(LayoutViewTest, InsertChildrenRefusesABadListAsAWhole) {
   LayoutNode sharing2("s2", 1.0f, nullptr, shared);
   struct Case {
     const char* what;
-    const LayoutNode* after;
-    std::vector<LayoutNode*> children;
+    std::function<bool()> change;
   };
+  LayoutNode* const r = root;
+  LayoutNode* const n = node;
   const Case bad[] = {
-      {"after a node that is no child", foreign, {&freshNode}},
-      {"a null", node, {&freshNode, nullptr}},
-      {"a node twice", node, {&freshNode, &freshNode}},
-      {"a child again", nullptr, {node}},
-      {"a node of another tree", node, {foreign}},
-      {"one view in two nodes", node, {&sharing1, &sharing2}},
-      {"the root", node, {root}},
+      {"set: a null",
+       [&] {
+         return r->SetChildren({n, nullptr});
+       }},
+      {"set: a node twice",
+       [&] {
+         return r->SetChildren({n, n});
+       }},
+      {"set: a node of another tree", [&] { return r->SetChildren({foreign}); }},
+      {"set: one view in two nodes",
+       [&] {
+         return r->SetChildren({&sharing1, &sharing2});
+       }},
+      {"set: a new node twice",
+       [&] {
+         return r->SetChildren({&freshNode, &freshNode});
+       }},
+      {"set: the root", [&] { return r->SetChildren({r}); }},
+      {"insert after a node that is no child",
+       [&] { return r->InsertChildren(foreign, {&freshNode}); }},
+      {"insert a null",
+       [&] {
+         return r->InsertChildren(n, {&freshNode, nullptr});
+       }},
+      {"insert a node twice",
+       [&] {
+         return r->InsertChildren(n, {&freshNode, &freshNode});
+       }},
+      {"insert a child again", [&] { return r->InsertChildren(nullptr, {n}); }},
+      {"insert a node of another tree", [&] { return r->InsertChildren(n, {foreign}); }},
+      {"insert one view in two nodes",
+       [&] {
+         return r->InsertChildren(n, {&sharing1, &sharing2});
+       }},
+      {"insert the root", [&] { return r->InsertChildren(n, {r}); }},
   };
   for (const Case& c : bad) {
-    EXPECT_FALSE(root->InsertChildren(c.after, c.children)) << c.what;
+    EXPECT_FALSE(c.change()) << c.what;
     ASSERT_EQ(root->GetChildList().size(), 1u) << c.what;
     EXPECT_EQ(root->GetChildList()[0].get(), node) << c.what;
   }
   EXPECT_EQ(destroyed, 0);
+  EXPECT_EQ(button->GetParent(), &view);
   EXPECT_EQ(fresh->GetParent(), nullptr);
   EXPECT_EQ(shared->GetParent(), nullptr);
   delete fresh;
