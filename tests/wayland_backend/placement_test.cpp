@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "backends/wayland/display/dock_placement.h"
@@ -53,12 +54,41 @@ TEST(OutputChoice, LogicalSizeIsXdgOutputsElseTheModeTurnedAndScaled) {
          return o;
        }(),
        {768, 576}},
+      // A hostile compositor's sizes and scale are bounded, with no overflow on the way.
+      {output("A", INT32_MAX, INT32_MAX), {MAX_OUTPUT_EXTENT, MAX_OUTPUT_EXTENT}},
+      {output("A", INT32_MAX, 768, INT32_MAX), {1, 1}},
+      {[] {
+         OutputInfo o = output("A", 1024, 768);
+         o.logicalWidth = INT32_MAX;
+         o.logicalHeight = INT32_MAX;
+         return o;
+       }(),
+       {MAX_OUTPUT_EXTENT, MAX_OUTPUT_EXTENT}},
   };
   for (const Case& c : cases) {
     const IPoint size = logical_size(c.o);
     EXPECT_EQ(size.x, c.size.x) << c.o.modeWidth << "x" << c.o.modeHeight << " t" << c.o.transform;
     EXPECT_EQ(size.y, c.size.y) << c.o.modeWidth << "x" << c.o.modeHeight << " t" << c.o.transform;
   }
+}
+
+// Each output is a monitor at its place with its logical size; one placed or sized beyond any
+// desktop by a hostile compositor is kept within MAX_OUTPUT_EXTENT rather than overflowing.
+TEST(OutputChoice, OutputsAsMonitorsAtTheirPlaces) {
+  std::vector<OutputInfo> outputs = {output("DP-1", 1024, 768), output("", 800, 600),
+                                     output("DP-3", 640, 480, 1, 0, false),
+                                     output("DP-4", INT32_MAX, INT32_MAX)};
+  outputs[1].x = -800;
+  outputs[1].y = 100;
+  outputs[3].x = INT32_MAX;
+  outputs[3].y = INT32_MIN;
+  const float far = float(MAX_OUTPUT_EXTENT);
+  const std::vector<MonitorInfo> expected = {
+      {"DP-1", Rect(0, 0, 1023, 767)},
+      {"output-1", Rect(-800, 100, -1, 699)},
+      {"DP-4", Rect(far, -far, 2 * far - 1, -1)},
+  };
+  EXPECT_EQ(output_monitors(outputs), expected);
 }
 
 TEST(OutputChoice, TheNamedOutputOrTheFirstCompleteOne) {

@@ -311,8 +311,9 @@ std::string Globals::MonitorNameOf(const wl_output* output) const {
 FrameGeometry Globals::OutputArea(const wl_output* output) const {
   for (size_t i = 0; i < m_outputs.size(); ++i) {
     if (m_outputs[i] != output) continue;
+    const IPoint at = output_place(m_infos[i]);
     const IPoint size = logical_size(m_infos[i]);
-    return FrameGeometry{m_infos[i].x, m_infos[i].y, size.x, size.y};
+    return FrameGeometry{at.x, at.y, size.x, size.y};
   }
   return FrameGeometry{0, 0, 0, 0};
 }
