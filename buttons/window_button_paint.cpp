@@ -1,5 +1,8 @@
 // WindowButton::Paint: the dock's look of a window button — outline, frame, icon and title.
 #include "buttons/window_button.h"
+
+#include <optional>
+
 #include "buttons/window_button_private.h"
 #include "gui/default_colors.h"
 #include "gui/window.h"
@@ -80,17 +83,22 @@ void WindowButton::Paint(const os::Rect&) {
   cR.right = cR.right - 2.0f;
 
   if (GetMinimized()) SetFgColor(kGreyTitle);
-  const os::String cFont = GetFont();
-  if (m->bActive) SetFont(kActiveTitleFont);
-  DrawText(cR, GetLabel(), nTextFlags);
+  // A button too narrow for any of its title (many windows in one row) lays none out.
+  const bool bRoom = cR.left <= cR.right;
+  std::optional<os::String> cFont;
+  if (m->bActive) {
+    cFont = GetFont();
+    SetFont(kActiveTitleFont);
+  }
+  if (bRoom) DrawText(cR, GetLabel(), nTextFlags);
   if (!IsEnabled()) {
     // Embossed: the lighter title shows one pixel down and right of the grey one laid over it.
     SetFgColor(kGreyTitle);
     SetDrawingMode(os::DM_OVER);
     cR.MoveTo(-1.0f, -1.0f);
-    DrawText(cR, GetLabel(), nTextFlags);
+    if (bRoom) DrawText(cR, GetLabel(), nTextFlags);
     SetDrawingMode(os::DM_COPY);
   }
-  SetFont(cFont);
+  if (cFont) SetFont(*cFont);
   // The drawing mode is left as it is now; the next paint starts with it.
 }

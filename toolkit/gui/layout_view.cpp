@@ -36,8 +36,10 @@ void LayoutView::ReleaseRoot() {
 }
 
 void LayoutView::InvalidateLayout() {
-  if (m_root) m_root->SetFrame(GetBounds());
+  // The whole view first: what each moved child damages then lies inside it, which the damage
+  // list takes without merging.
   Invalidate();
+  if (m_root) m_root->SetFrame(GetBounds());
 }
 
 void LayoutView::FrameSized(const Point& /*delta*/) {

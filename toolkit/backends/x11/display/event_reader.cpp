@@ -130,12 +130,13 @@ void EventReader::Run() {
     GiveBackMemory();
     if (const std::optional<ClientRegistry::Clock::time_point> due = m_clients.PacedReadsDue()) {
       // Under a stream of changes the reader sleeps until the paced reads are due, then takes
-      // every event that came meanwhile in one batch, and sends the reads: a wake-up a pace,
-      // not one an event. Input and sync requests wait a pace at most.
+      // every event that came meanwhile in one batch, reading on until the connection has no
+      // more, and sends the reads: a wake-up a pace, not one an event. Input and sync requests
+      // wait a pace at most.
       std::this_thread::sleep_until(*due);
       const PostBatch posts;
       for (Event event(xcb_poll_for_event(m_x.get()), &std::free); event;
-           event.reset(xcb_poll_for_queued_event(m_x.get()))) {
+           event.reset(xcb_poll_for_event(m_x.get()))) {
         if (IsStop(event.get())) return;
         HandleGuarded(event.get());
         ++m_eventsSinceTrim;
