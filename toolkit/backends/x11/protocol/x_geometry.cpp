@@ -8,8 +8,13 @@
 namespace os::x11 {
 namespace {
 
+// Logical coordinates are first brought within this: far beyond any screen, and small enough that
+// no scale overflows them; X's own 16-bit range is applied to the device pixels after.
+constexpr double LOGICAL_LIMIT = 1e6;
+
+// X carries coordinates and sides as 16-bit numbers (sides unsigned, but kept to the signed range).
 int clamp16(double v) {
-  return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
+  return static_cast<int>(std::clamp(v, double(INT16_MIN), double(INT16_MAX)));
 }
 
 }  // namespace
@@ -19,7 +24,7 @@ XGeometry x_geometry(const Rect& frame, const DeviceScale& scale) {
   // Sides first, then the far edges, from which the positions follow; every value within what
   // X can carry before it is scaled.
   const auto logical = [](float v) {
-    return int64_t(std::clamp<double>(std::floor(v), -1e6, 1e6));
+    return int64_t(std::clamp<double>(std::floor(v), -LOGICAL_LIMIT, LOGICAL_LIMIT));
   };
   const int64_t left = logical(frame.left), top = logical(frame.top);
   const int64_t right = logical(frame.right), bottom = logical(frame.bottom);
@@ -27,8 +32,8 @@ XGeometry x_geometry(const Rect& frame, const DeviceScale& scale) {
   XGeometry g;
   g.x = clamp16(double(scale.Edge(right + 1)) - width);
   g.y = clamp16(double(scale.Edge(bottom + 1)) - height);
-  g.width = std::clamp(clamp16(width), 1, 32767);
-  g.height = std::clamp(clamp16(height), 1, 32767);
+  g.width = std::max(clamp16(width), 1);
+  g.height = std::max(clamp16(height), 1);
   return g;
 }
 
