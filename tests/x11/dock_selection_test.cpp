@@ -105,6 +105,29 @@ TEST_F(DockSelectionTest, ReplaceOfAHolderThatIsGoneAlreadyDoesNotWait) {
   EXPECT_EQ(claim.get(), DockClaim::GRANTED);
 }
 
+// Several Tarvos that replace the running one at once: one that takes the role and loses it to a
+// later one while its holder is still going has been replaced before it showed anything. It
+// waits for its holder all the same (the later one may be waiting for it alone), then ends as
+// replaced instead of starting.
+TEST_F(DockSelectionTest, ReplaceThatLosesTheRoleWhileTheHolderGoesEndsReplacedAfterTheHolder) {
+  const xcb_window_t holder = HoldElsewhere();
+  std::promise<void> lost;
+  std::future<DockClaim> claim = std::async(
+      std::launch::async, [&] { return display->ClaimDock(true, [&] { lost.set_value(); }); });
+  ASSERT_TRUE(WaitForEvent(XCB_SELECTION_CLEAR, [&](const xcb_generic_event_t& e) {
+    const auto& c = reinterpret_cast<const xcb_selection_clear_event_t&>(e);
+    return c.owner == holder && c.selection == selection;
+  })) << "the holder was not told to leave";
+  HoldElsewhere();  // a later claim takes the role
+  ASSERT_EQ(lost.get_future().wait_for(WATCHDOG), std::future_status::ready);
+  // Its holder has not gone yet, so the claim still waits.
+  EXPECT_EQ(claim.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  xcb_destroy_window(x.get(), holder);
+  xcb_flush(x.get());
+  ASSERT_EQ(claim.wait_for(WATCHDOG), std::future_status::ready);
+  EXPECT_EQ(claim.get(), DockClaim::TAKEN_MEANWHILE);
+}
+
 TEST_F(DockSelectionTest, RoleTakenAwayRunsTheLostCallbackOnce) {
   std::promise<void> lost;
   int calls = 0;

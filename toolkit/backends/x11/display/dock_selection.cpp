@@ -110,16 +110,24 @@ DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time, boo
     m_owned = true;
   }
   xcb_set_selection_owner(c, m_window, m_selection, time);
-  if (selection_owner(c, m_selection) != m_window) {
+  const bool took = selection_owner(c, m_selection) == m_window;
+  // A claim of the same moment that took the selection from this one may have found this one
+  // as the holder and waits only for it: this one ends no sooner than its own holder, so that
+  // the last claim's wait covers the whole chain back to the Tarvo that ran.
+  const bool holderGone =
+      holder == XCB_WINDOW_NONE || WaitFor(HOLDER_LEAVE_WAIT, [this] { return m_holderGone; });
+  {
     std::lock_guard hold(m_lock);
-    m_owned = false;
-    // Another claim of the same moment came later and won: with `replace`, that one replaced
-    // this one.
-    return replace ? DockClaim::TAKEN_MEANWHILE : DockClaim::HELD_ELSEWHERE;
+    if (!took || !m_owned) {
+      m_owned = false;
+      // Another claim of the same moment came later and won: with `replace`, that one replaced
+      // this one, which ends before it has shown anything. A window it mapped and destroyed at
+      // once would leave the window manager a request about a window id that the next client
+      // of the server gets again.
+      return replace ? DockClaim::TAKEN_MEANWHILE : DockClaim::HELD_ELSEWHERE;
+    }
   }
-  if (holder != XCB_WINDOW_NONE && !WaitFor(HOLDER_LEAVE_WAIT, [this] { return m_holderGone; })) {
-    return DockClaim::HOLDER_STAYED;
-  }
+  if (!holderGone) return DockClaim::HOLDER_STAYED;
   send_client_message(c, m_x.Root(), XCB_EVENT_MASK_STRUCTURE_NOTIFY, m_x.Root(), m_atoms.MANAGER,
                       {time, m_selection, m_window, 0, 0});
   m_x.Flush();

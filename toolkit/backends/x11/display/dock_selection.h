@@ -8,7 +8,10 @@
 // that window). A selection that another client owns is taken only with `replace`: then this
 // client watches the owner's window, takes the selection, which tells the owner to leave, and
 // waits until that window is destroyed (at most HOLDER_LEAVE_WAIT). A new owner announces itself
-// with a MANAGER client message on the root window.
+// with a MANAGER client message on the root window. A claim that another claim of the same moment
+// overtook (the selection was not its own, or was taken from it while it waited) waits for its
+// holder all the same, since the later claim may wait for it alone, and then counts as replaced
+// (TAKEN_MEANWHILE) before it has shown anything.
 //
 // Losing: a SelectionClear for the owner window runs the claim's `lost` once. The owner window
 // goes with the connection, when the program ends, so a replacing program's wait covers the
