@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/status.h"
+#include "images/nearest_picture.h"
 
 namespace os {
 
@@ -131,16 +132,11 @@ const std::vector<std::shared_ptr<const Bitmap>>& Bitmap::GetFiner() const {
 
 const Bitmap& Bitmap::Nearest(int width, int height) const {
   const Bitmap* best = this;
-  const auto covers = [&](const Bitmap& b) {
-    return b.m_pixels->width >= width && b.m_pixels->height >= height;
+  const auto size = [](const Bitmap& b) {
+    return PictureSize{b.m_pixels->width, b.m_pixels->height};
   };
-  const auto area = [](const Bitmap& b) { return int64_t{b.m_pixels->width} * b.m_pixels->height; };
   for (const std::shared_ptr<const Bitmap>& finer : m_pixels->finer) {
-    const bool better =
-        covers(*finer) != covers(*best)
-            ? covers(*finer)
-            : (covers(*finer) ? area(*finer) < area(*best) : area(*finer) > area(*best));
-    if (better) best = finer.get();
+    if (suits_better(size(*finer), size(*best), PictureSize{width, height})) best = finer.get();
   }
   return *best;
 }

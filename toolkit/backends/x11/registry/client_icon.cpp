@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "images/nearest_picture.h"
 #include "platform/window_notification.h"
 
 namespace os::x11 {
@@ -12,19 +13,16 @@ struct Record {
   uint32_t width, height;
   size_t offset;  // of the first pixel
   uint64_t Area() const { return uint64_t(width) * height; }
-  bool Fits(uint32_t side) const { return width >= side && height >= side; }
 };
 
 Record record_of(const IconPixels& icon) {
   return Record{uint32_t(icon.width), uint32_t(icon.height), 0};
 }
 
-// Whether `candidate` is a better choice than `best` for `side`: any fitting record beats a
-// smaller one, a smaller fitting record beats a larger one, a larger record beats a smaller
-// unfitting one.
+// Whether `candidate` is a better choice than `best` for a square of `side` (nearest_picture.h).
 bool better(const Record& candidate, const Record& best, uint32_t side) {
-  if (candidate.Fits(side) != best.Fits(side)) return candidate.Fits(side);
-  return candidate.Fits(side) ? candidate.Area() < best.Area() : candidate.Area() > best.Area();
+  return suits_better(PictureSize{candidate.width, candidate.height},
+                      PictureSize{best.width, best.height}, PictureSize{side, side});
 }
 
 // The choice for one side among the records scanned.
