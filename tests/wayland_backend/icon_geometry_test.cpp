@@ -92,4 +92,30 @@ TEST_F(IconGeometryTest, AStripWithoutASurfaceIsToldNothing) {
   EXPECT_EQ(sent, std::vector<std::string>{"left 47,1 483x29"});
 }
 
+// A button's rectangle on the screen becomes one on its strip's surface, kept on that surface,
+// since KWin takes unsigned coordinates and wlroots a rectangle of no size as withdrawn.
+TEST(SurfaceRect, TheButtonRelativeToItsStripAndKeptOnIt) {
+  const os::wayland::FrameGeometry strip{1280, 569, 1024, 31};
+  struct Case {
+    const char* what;
+    os::Rect button;
+    SurfaceRect expected;
+  } cases[] = {
+      {"inside", os::Rect(1327, 570, 2302, 598), {kLeftSurface, 47, 1, 976, 29}},
+      {"fractional edges",
+       os::Rect(1327.5f, 570.2f, 1400.7f, 598.9f),
+       {kLeftSurface, 47, 1, 74, 29}},
+      {"starting left of the strip", os::Rect(1200, 570, 1299, 598), {kLeftSurface, 0, 1, 20, 29}},
+      {"beyond its right end", os::Rect(2200, 560, 2400, 700), {kLeftSurface, 920, 0, 104, 31}},
+      {"wholly left of it", os::Rect(0, 0, 99, 29), {kLeftSurface, 0, 0, 1, 1}},
+      {"wholly right of it", os::Rect(3000, 569, 3100, 599), {kLeftSurface, 1023, 0, 1, 31}},
+      {"across the whole strip", os::Rect(-5000, 0, 5000, 1000), {kLeftSurface, 0, 0, 1024, 31}},
+  };
+  for (const Case& c : cases) {
+    const SurfaceRect r = os::wayland::surface_rect(kLeftSurface, strip, c.button);
+    EXPECT_EQ(r, c.expected) << c.what << ": " << r.x << "," << r.y << " " << r.width << "x"
+                             << r.height;
+  }
+}
+
 }  // namespace

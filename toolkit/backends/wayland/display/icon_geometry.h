@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "backends/registry/icon_targets.h"
+#include "backends/wayland/display/pixel_area.h"
 #include "core/geometry.h"
 
 namespace os {
@@ -27,7 +28,12 @@ namespace os::wayland {
 struct SurfaceRect {
   wl_surface* surface = nullptr;
   int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const SurfaceRect&) const = default;
 };
+// `rect` (screen coordinates, inclusive edges) on `surface`, whose window's frame is `window`:
+// relative to the window and kept on it, at least one pixel a side, since a rectangle on a surface
+// lies on it (KWin's coordinates are unsigned) and one of no size withdraws it on wlroots.
+SurfaceRect surface_rect(wl_surface* surface, const FrameGeometry& window, const Rect& rect);
 // The surface of the toolkit window whose port is `shownBy` and `rect` (screen coordinates) in
 // its coordinates; none while that window shows no surface. Called under the connection's lock.
 using SurfaceFinder = std::function<std::optional<SurfaceRect>(int shownBy, const Rect& rect)>;

@@ -61,7 +61,7 @@ class WindowRequests : public PortSink {
 
  private:
   static IconGeometry::Requests Rectangles(org_kde_plasma_window* w) {
-    // The protocol's coordinates are unsigned: a button is always inside its strip.
+    // The protocol's coordinates are unsigned: surface_rect keeps the rectangle on the strip.
     return {[w](const SurfaceRect& r) {
               org_kde_plasma_window_set_minimized_geometry(w, r.surface, uint32_t(r.x),
                                                            uint32_t(r.y), uint32_t(r.width),

@@ -14,7 +14,6 @@
 #include "backends/wayland/display/event_reader.h"
 #include "backends/wayland/display/globals.h"
 #include "backends/wayland/display/icon_geometry.h"
-#include "backends/wayland/display/pixel_area.h"
 #include "backends/wayland/display/plasma_window_manager.h"
 #include "backends/wayland/display/seat_input.h"
 #include "backends/wayland/display/sync_socket.h"
@@ -126,9 +125,7 @@ struct WaylandDisplay::Private {
     std::optional<SurfaceRect> found;
     windows.ForEach([&](NativeWindow& w) {
       if (found || w.Settings().eventPort != shownBy || !w.WlSurface()) return;
-      const FrameGeometry& at = w.Geometry();
-      const FrameGeometry place = frame_geometry(rect);
-      found = SurfaceRect{w.WlSurface(), place.x - at.x, place.y - at.y, place.width, place.height};
+      found = surface_rect(w.WlSurface(), w.Geometry(), rect);
     });
     return found;
   }
