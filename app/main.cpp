@@ -108,5 +108,6 @@ int main(int argc, char** argv) {
   // The strips go before the process does, so that every window they told where its button is
   // learns that it has none any more; the rest stays for the process's end to take.
   for (AppWindow* pcWindow : TarvoApp::GetAppWindows()) delete pcWindow;
+  os::display().LeaveDock();
   return 0;
 }

@@ -128,6 +128,28 @@ TEST_F(DockSelectionTest, ReplaceThatLosesTheRoleWhileTheHolderGoesEndsReplacedA
   EXPECT_EQ(claim.get(), DockClaim::TAKEN_MEANWHILE);
 }
 
+// A program that ends leaves nothing of its own in the window manager's queue: leaving asks the
+// window manager for the frame extents of the role's window and waits for the answer, which the
+// window manager gives once it has handled every earlier request.
+TEST_F(DockSelectionTest, LeavingWaitsUntilTheWindowManagerAnswers) {
+  ASSERT_EQ(display->ClaimDock(false, {}), DockClaim::GRANTED);
+  // A window manager of the test's own, which lists the request and answers when the test says.
+  const xcb_atom_t request = x.Atom("_NET_REQUEST_FRAME_EXTENTS");
+  x.SetProperty32(x.Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW, {x.CreateHidden()});
+  x.SetProperty32(x.Root(), "_NET_SUPPORTED", XCB_ATOM_ATOM, {request});
+  x.SelectInput(x.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  std::future<void> leave = std::async(std::launch::async, [this] { display->LeaveDock(); });
+  xcb_window_t asked = XCB_WINDOW_NONE;
+  ASSERT_TRUE(WaitForEvent(XCB_CLIENT_MESSAGE, [&](const xcb_generic_event_t& e) {
+    const auto& m = reinterpret_cast<const xcb_client_message_event_t&>(e);
+    if (m.type == request) asked = m.window;
+    return m.type == request;
+  })) << "the window manager was not asked";
+  EXPECT_EQ(leave.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  x.SetProperty32(asked, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, {0, 0, 0, 0});
+  EXPECT_EQ(leave.wait_for(WATCHDOG), std::future_status::ready);
+}
+
 TEST_F(DockSelectionTest, RoleTakenAwayRunsTheLostCallbackOnce) {
   std::promise<void> lost;
   int calls = 0;

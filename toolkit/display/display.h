@@ -98,6 +98,10 @@ class Display {
   // when another program takes the role away later; it must not block. Call once, before the
   // dock window is shown, from a thread that is not the display's.
   virtual DockClaim ClaimDock(bool replace, std::function<void()> lost) = 0;
+  // As the program that holds the role ends, once its windows are destroyed: waits (boundedly)
+  // until the display's other parties have handled what it sent, so that nothing about its
+  // windows is still pending when its connection goes.
+  virtual void LeaveDock() {}
 
   // The monitors as they are now, in the display system's order. Never empty while the display
   // has a screen to show on; a display that knows no monitors gives its screen as one.

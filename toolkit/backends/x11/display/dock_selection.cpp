@@ -1,12 +1,14 @@
 // The dock role's manager selection: claiming it, handing it over, refusing conversions.
 #include "backends/x11/display/dock_selection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "backends/x11/protocol/atoms.h"
+#include "backends/x11/protocol/properties.h"
 #include "backends/x11/protocol/root_request.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "core/status.h"
@@ -17,6 +19,8 @@ namespace {
 
 // The server answers an empty property append at once; only a broken reader makes this pass.
 constexpr std::chrono::seconds TIMESTAMP_WAIT{10};
+// More hints than any window manager lists.
+constexpr uint32_t MAX_SUPPORTED = 1024;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -134,6 +138,25 @@ DockClaim DockSelection::TakeOver(xcb_window_t holder, xcb_timestamp_t time, boo
   return DockClaim::GRANTED;
 }
 
+void DockSelection::CatchUp() {
+  xcb_connection_t* c = m_x.get();
+  {
+    std::lock_guard hold(m_lock);
+    if (m_window == XCB_WINDOW_NONE) return;
+  }
+  PropertyRead check(c, m_x.Root(), m_atoms._NET_SUPPORTING_WM_CHECK, m_atoms.WINDOW, 1);
+  PropertyRead supported(c, m_x.Root(), m_atoms._NET_SUPPORTED, m_atoms.ATOM, MAX_SUPPORTED);
+  const std::optional<std::vector<uint32_t>> hints = supported.Items();
+  if (!check.First() || !hints ||
+      std::find(hints->begin(), hints->end(), m_atoms._NET_REQUEST_FRAME_EXTENTS) == hints->end())
+    return;
+  send_client_message(c, m_x.Root(),
+                      XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                      m_window, m_atoms._NET_REQUEST_FRAME_EXTENTS, {0, 0, 0, 0, 0});
+  m_x.Flush();
+  WaitFor(WINDOW_MANAGER_CATCH_UP_WAIT, [this] { return m_caughtUp; });
+}
+
 bool DockSelection::WaitFor(std::chrono::milliseconds wait, const std::function<bool()>& done) {
   std::unique_lock hold(m_lock);
   return m_changed.wait_for(hold, wait, done);
@@ -147,6 +170,7 @@ bool DockSelection::Handle(const xcb_generic_event_t* event) {
       const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
       if (e->window != m_window) return false;
       if (!m_time) m_time = e->time;
+      if (e->atom == m_atoms._NET_FRAME_EXTENTS) m_caughtUp = true;
       m_changed.notify_all();
       return true;
     }

@@ -13,6 +13,13 @@
 // holder all the same, since the later claim may wait for it alone, and then counts as replaced
 // (TAKEN_MEANWHILE) before it has shown anything.
 //
+// Leaving: CatchUp, as the program ends, waits (at most WINDOW_MANAGER_CATCH_UP_WAIT) until the
+// window manager has handled everything the program sent before: it asks for the frame extents
+// of the owner window, which a window manager answers in turn, when it lists that request. A map
+// request still waiting in the window manager's queue when the connection closes names a window
+// id that the server gives the next client again, and openbox then takes that client's window
+// for the dead one's and never shows it.
+//
 // Losing: a SelectionClear for the owner window runs the claim's `lost` once. The owner window
 // goes with the connection, when the program ends, so a replacing program's wait covers the
 // whole of the old program's end. Conversion requests are refused: the role has no targets.
@@ -41,6 +48,9 @@ struct Atoms;
 
 // How long a claim waits for the owner it asked to leave.
 inline constexpr std::chrono::seconds HOLDER_LEAVE_WAIT{10};
+// How long a program that ends waits for the window manager to catch up; only a window manager
+// that hangs makes it pass, and the program ends all the same then.
+inline constexpr std::chrono::seconds WINDOW_MANAGER_CATCH_UP_WAIT{5};
 
 class DockSelection {
  public:
@@ -56,6 +66,10 @@ class DockSelection {
   // holds the role still.
   // Throws os::errno_exception (ETIMEDOUT) when the server's timestamp does not arrive.
   DockClaim Claim(bool replace, std::function<void()> lost);
+  // As the program ends, while the reader still runs: waits until the window manager has
+  // handled what this connection sent so far, when there is a claim's window to ask about and
+  // a window manager that answers.
+  void CatchUp();
   // Reader thread: takes the events that concern the selection. True when the event was the
   // selection's alone; false for events that others may want too (a window's destruction).
   bool Handle(const xcb_generic_event_t* event);
@@ -82,6 +96,7 @@ class DockSelection {
   bool m_holderGone = false;
   std::function<void()> m_lost;
   bool m_owned = false;
+  bool m_caughtUp = false;  // the window manager answered CatchUp's request
 };
 
 }  // namespace os::x11

@@ -193,6 +193,10 @@ DockClaim X11Display::ClaimDock(bool replace, std::function<void()> lost) {
   return m->dock.Claim(replace, std::move(lost));
 }
 
+void X11Display::LeaveDock() {
+  m->dock.CatchUp();
+}
+
 NativeWindowId X11Display::CreateWindow(const NativeWindowSettings& settings) {
   XConnection& x = m->x;
   xcb_connection_t* c = x.get();

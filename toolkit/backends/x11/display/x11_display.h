@@ -55,7 +55,8 @@
 // Dock role: ClaimDock takes the ICCCM manager selection _OS_DOCK_S<screen number> with a window
 // of its own (a server timestamp, not CurrentTime), asks a previous owner to leave only when told
 // to replace it, waits until that owner's window is destroyed, and announces itself with MANAGER
-// on the root. Losing the selection later runs the claim's callback (dock_selection.h).
+// on the root. Losing the selection later runs the claim's callback; LeaveDock waits until the
+// window manager has caught up with the program's requests (dock_selection.h).
 //
 // Failures: the constructor throws os::errno_exception "cannot open X display '<name>': <why>".
 // A connection that breaks later ends the process with one line on stderr,
@@ -86,6 +87,7 @@ class X11Display : public Display {
   bool HasRegistrar() override;
   // The manager selection _OS_DOCK_S<screen number> (dock_selection.h).
   DockClaim ClaimDock(bool replace, std::function<void()> lost) override;
+  void LeaveDock() override;
   std::vector<MonitorInfo> Monitors() override;
 
   // The id is the X window's.

@@ -29,6 +29,9 @@ namespace os::x11 {
   X(_NET_WM_ICON)                      \
   X(_NET_WM_ICON_GEOMETRY)             \
   X(_NET_SUPPORTING_WM_CHECK)          \
+  X(_NET_SUPPORTED)                    \
+  X(_NET_REQUEST_FRAME_EXTENTS)        \
+  X(_NET_FRAME_EXTENTS)                \
   X(_NET_CURRENT_DESKTOP)              \
   X(_NET_NUMBER_OF_DESKTOPS)           \
   X(_NET_CLIENT_LIST)                  \
