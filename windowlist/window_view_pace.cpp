@@ -69,6 +69,11 @@ void WindowView::_Private::_PublishTargetsWhenDue() {
   const Clock::duration cPace = std::chrono::microseconds(ROW_TARGETS_PACE_US);
   const bool bQuiet = !bTargetsArranged && cNow - cTargetsTold >= cPace;
   if (pcLooper == nullptr || !pcLooper->IsLoopThread() || bQuiet) return _TargetsDue();
+  if (cRow.empty() && cTargets.empty()) {
+    // No button left and no window told (the last ones went): nothing to wait for.
+    if (bTargetsArranged) pcLooper->RemoveTimer(pcView, ROW_TARGETS_TIMER);
+    return _TargetsDue();
+  }
   // The row changes again within a pace: the windows are told once it has stayed as it is for a
   // pace, or, should it go on changing, ROW_TARGETS_LONGEST_US after the first change they were
   // not told. The timer counts as work put off, so a sync waits for it.
