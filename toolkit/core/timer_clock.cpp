@@ -42,7 +42,11 @@ class SystemTimerClock : public TimerClock {
 
   void Cancel(uint64_t handle) override {
     std::lock_guard lock(m_mutex);
+    const std::optional<bigtime_t> next = m_queue.NextDue();
     m_queue.Remove(handle);
+    // The thread waits for the earliest timer: when that one went, it is told now, while the
+    // canceller is busy anyway, rather than waking later for nothing.
+    if (m_queue.NextDue() != next) m_changed.notify_all();
   }
 
  private:

@@ -128,11 +128,13 @@ void EventReader::Run() {
     // What the batch asked for goes out at once, behind one marker for all its steps.
     m_markers.Seal();
     GiveBackMemory();
-    if (const std::optional<ClientRegistry::Clock::time_point> due = m_clients.PacedReadsDue()) {
+    const std::optional<ClientRegistry::Clock::time_point> due = m_clients.PacedReadsDue();
+    if (due && !m_markers.Waiting()) {
       // Under a stream of changes the reader sleeps until the paced reads are due, then takes
       // every event that came meanwhile in one batch, reading on until the connection has no
       // more, and sends the reads: a wake-up a pace, not one an event. Input and sync requests
-      // wait a pace at most.
+      // wait a pace at most. Replies that steps wait for are taken as they come, not a pace
+      // later: while any are on their way, the reader waits on the connection as always.
       std::this_thread::sleep_until(*due);
       const PostBatch posts;
       for (Event event(xcb_poll_for_event(m_x.get()), &std::free); event;
