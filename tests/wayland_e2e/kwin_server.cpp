@@ -138,10 +138,11 @@ void KWinServer::Start(const KWinOptions& options) {
 
   StartBus();
   ChildOptions child;
-  child.argv = AsUser({m_bin + "/kwin_wayland", "--virtual", "--width",
-                       std::to_string(options.width), "--height", std::to_string(options.height),
-                       "--scale", options.scale, "--no-lockscreen", "--no-global-shortcuts",
-                       "--no-kactivities", "--socket", "wayland-kwin", started});
+  child.argv =
+      AsUser({m_bin + "/kwin_wayland", "--virtual", "--width", std::to_string(options.width),
+              "--height", std::to_string(options.height), "--scale", options.scale,
+              "--output-count", std::to_string(options.outputs), "--no-lockscreen",
+              "--no-global-shortcuts", "--no-kactivities", "--socket", "wayland-kwin", started});
   child.env = {"HOME=" + m_runtime, "XDG_RUNTIME_DIR=" + m_runtime,
                "XDG_CONFIG_HOME=" + m_runtime + "/.config", "XDG_DATA_DIRS=" + data + ":/usr/share",
                // The tests read pixels through KWin's screenshot interface.
@@ -210,6 +211,17 @@ std::string KWinServer::Call(const std::vector<std::string>& args) const {
 
 void KWinServer::SwitchDesktop(int position) const {
   Call({"/KWin", "org.kde.KWin.setCurrentDesktop", "int32:" + std::to_string(position)});
+}
+
+void KWinServer::SwitchOutput(const std::string& name, bool on) const {
+  ChildOptions child;
+  child.argv = {WL_OUTPUT_SWITCH, name, on ? "on" : "off"};
+  child.env = ClientEnv();
+  child.outputPath = m_work + "/output-switch.log";
+  ChildProcess tool(child);
+  const std::optional<int> status = tool.WaitExit(WAYLAND_WATCHDOG);
+  if (!status || exit_code(*status) != 0)
+    throw std::runtime_error("KWin did not switch " + name + ": " + read_text(child.outputPath));
 }
 
 void KWinServer::RunScript(const std::string& script) {

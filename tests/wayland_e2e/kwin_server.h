@@ -21,6 +21,9 @@ struct KWinOptions {
   std::string scale = "1";
   // Whether an installed desktop entry grants tarvo KWin's window management.
   bool grantTarvo = true;
+  // Virtual outputs of width x height each, side by side from the left in the order of their
+  // names, "Virtual-0", "Virtual-1", ...
+  int outputs = 1;
 };
 
 class KWinServer {
@@ -58,6 +61,9 @@ class KWinServer {
   // Makes the desktop at `position` (from 1) current, through KWin's D-Bus interface; throws on
   // failure.
   void SwitchDesktop(int position) const;
+  // Switches the output `name` off or on as KWin's display settings would; once this returns,
+  // KWin has withdrawn or announced its wl_output. Throws when KWin refuses.
+  void SwitchOutput(const std::string& name, bool on) const;
   // Kills the compositor (SIGKILL) and waits for it.
   void Kill();
 

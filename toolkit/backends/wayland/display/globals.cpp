@@ -119,6 +119,15 @@ void on_xdg_text(void*, zxdg_output_v1*, const char*) {}
 const zxdg_output_v1_listener xdg_output_listener = {on_logical_position, on_logical_size,
                                                      on_xdg_done, on_xdg_text, on_xdg_text};
 
+// Done with an output: the compositor frees its side too where the version lets it.
+void release(wl_output* output) {
+  if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
+    wl_output_release(output);
+  } else {
+    wl_output_destroy(output);
+  }
+}
+
 [[noreturn]] void missing(const char* what) {
   throw errno_exception(format(tr("the compositor offers no %s"), what), ENOTSUP);
 }
@@ -157,13 +166,7 @@ void Globals::Release() {
     if (output) zxdg_output_v1_destroy(output);
   }
   if (m_xdgOutputs) zxdg_output_manager_v1_destroy(m_xdgOutputs);
-  for (wl_output* output : m_outputs) {
-    if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-      wl_output_release(output);
-    } else {
-      wl_output_destroy(output);
-    }
-  }
+  for (wl_output* output : m_outputs) release(output);
   if (m_viewporter) wp_viewporter_destroy(m_viewporter);
   if (m_fractionalScales) wp_fractional_scale_manager_v1_destroy(m_fractionalScales);
   if (m_layerShell) zwlr_layer_shell_v1_destroy(m_layerShell);
@@ -243,7 +246,7 @@ void Globals::Withdrawn(uint32_t name) {
   for (size_t i = 0; i < m_infos.size(); ++i) {
     if (m_infos[i].global != name) continue;
     if (m_xdgOutputOf[i]) zxdg_output_v1_destroy(m_xdgOutputOf[i]);
-    wl_output_destroy(m_outputs[i]);
+    release(m_outputs[i]);
     m_xdgOutputOf.erase(m_xdgOutputOf.begin() + static_cast<std::ptrdiff_t>(i));
     m_outputs.erase(m_outputs.begin() + static_cast<std::ptrdiff_t>(i));
     m_infos.erase(m_infos.begin() + static_cast<std::ptrdiff_t>(i));

@@ -64,6 +64,12 @@ void on_frame_done(void* data, wl_callback*, uint32_t) {
 
 const wl_callback_listener frame_listener = {on_frame_done};
 
+void on_closed_settled(void* data, wl_callback*, uint32_t) {
+  self(data)->ClosedSettled();
+}
+
+const wl_callback_listener closed_settled_listener = {on_closed_settled};
+
 void on_enter(void* data, wl_surface*, wl_output* output) {
   self(data)->Entered(output);
 }
@@ -108,6 +114,7 @@ NativeWindow::~NativeWindow() {
 
 void NativeWindow::Show(const PopupAnchor& anchor) {
   if (m_surface) return;
+  CancelReshow();
   m_shown = true;
   m_surface = wl_compositor_create_surface(m_globals.Compositor());
   wl_surface_add_listener(m_surface, &surface_listener, this);
@@ -232,8 +239,14 @@ void NativeWindow::DestroyRole() {
   if (m_hooks.settled) m_hooks.settled();
 }
 
+void NativeWindow::CancelReshow() {
+  if (m_reshow) wl_callback_destroy(m_reshow);
+  m_reshow = nullptr;
+}
+
 void NativeWindow::Hide() {
   m_shown = false;
+  CancelReshow();
   if (!m_surface) return;
   DestroyRole();
   // Buffers the compositor still held may never come back: the next showing starts anew.
@@ -347,12 +360,22 @@ void NativeWindow::RoleClosed() {
   }
   if (m_toplevel) return Post(M_QUIT);
   if (m_layer) {
-    // Its output went. Placed again on the output chosen now, or once one comes (a dock
-    // placed without an output would be closed again at once).
+    // Its output goes. The compositor may close the surface before it withdraws the output's
+    // wl_output (KWin does): the dock is placed again only after a round trip, on the output
+    // that is its own then, or once one comes (a dock placed without an output would be closed
+    // again at once). A dock whose output went is not made anew only to go with its window.
     DestroyRole();
     m_buffers = std::make_unique<ShmBuffers>(m_globals.Shm(), [this] { BuffersReleased(); });
-    if (DockOutput()) Show(PopupAnchor{});
+    CancelReshow();
+    m_reshow = wl_display_sync(m_connection.get());
+    wl_callback_add_listener(m_reshow, &closed_settled_listener, this);
+    m_connection.Flush();
   }
+}
+
+void NativeWindow::ClosedSettled() {
+  CancelReshow();
+  if (m_shown && !m_surface && DockOutput()) Show(PopupAnchor{});
 }
 
 void NativeWindow::Entered(wl_output* output) {

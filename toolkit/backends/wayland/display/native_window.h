@@ -103,6 +103,7 @@ class NativeWindow {
   void FrameDone();
   void BuffersReleased();
   void RoleClosed();
+  void ClosedSettled();
   void Entered(wl_output* output);
   void Left(wl_output* output);
   void PreferredScale(uint32_t scale120);
@@ -113,6 +114,8 @@ class NativeWindow {
   void CreateToplevel();
   void PlaceDock();
   void DestroyRole();
+  // Forgets a placement that waits for the compositor to settle after a close.
+  void CancelReshow();
   void TryCommit();
   void Post(int code, const PixelArea* area = nullptr);
   double PreferredNow() const;
@@ -131,6 +134,8 @@ class NativeWindow {
   xdg_popup* m_popup = nullptr;
   xdg_toplevel* m_toplevel = nullptr;
   wl_callback* m_frame = nullptr;
+  // A dock closed by the compositor: the round trip after which it is placed again.
+  wl_callback* m_reshow = nullptr;
   wp_fractional_scale_v1* m_fractional = nullptr;
   wp_viewport* m_viewport = nullptr;
   std::vector<wl_output*> m_entered;  // the outputs the surface is on
