@@ -15,6 +15,16 @@
 // whenever what a layer surface shows changes, it writes "layer buffer=<w>x<h>
 // destination=<w>x<h> buffer_scale=<n>" (destination 0x0 without a viewport or its size).
 //
+// Its output BARE-1 (800x600 at 0,0) stays; a second one, BARE-2 (800x600 at 800,0), comes and
+// goes on commands read from standard input, one a line, each answered with the command itself
+// once carried out:
+//   add-output       offers BARE-2
+//   remove-output    closes the layer surfaces on BARE-2, then withdraws its global
+//   bound NAME       writes "bound NAME <n>" first: how many of the clients' wl_output objects
+//                    of that output are alive (not released) now
+// Each layer surface made writes "layer made on=<output>", each destroyed by its client "layer
+// destroyed on=<output>" (the output named when it was made; "none" for none).
+//
 //   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]... [--toplevel TITLE]
 //                             [--scale S]
 //
@@ -43,10 +53,24 @@ extern "C" const wl_interface zwlr_layer_surface_v1_interface;
 namespace {
 
 constexpr uint32_t LAYER_SURFACE_CONFIGURE = 0;
+constexpr uint32_t LAYER_SURFACE_CLOSED = 1;
 
 constexpr int OUTPUT_WIDTH = 800;
 constexpr int OUTPUT_HEIGHT = 600;
-constexpr const char* OUTPUT_NAME = "BARE-1";
+
+// An output, its global while it is offered and the clients' objects of it.
+struct Output {
+  const char* name;
+  int32_t x;
+  wl_global* global = nullptr;
+  std::vector<wl_resource*> bound;
+};
+Output outputs[] = {{"BARE-1", 0, nullptr, {}}, {"BARE-2", OUTPUT_WIDTH, nullptr, {}}};
+Output& second = outputs[1];
+// A withdrawn global lives on until the next is made, so that a client's bind racing the
+// withdrawal still finds it.
+wl_global* withdrawn = nullptr;
+wl_event_source* input = nullptr;  // the commands on standard input, until their end
 
 struct LayerState {
   uint32_t anchors = 0;
@@ -54,6 +78,7 @@ struct LayerState {
   uint32_t height = 0;
   int32_t exclusive = 0;
   bool configured = false;
+  std::string output = "none";
 };
 
 struct SurfaceState {
@@ -85,6 +110,7 @@ void forget(wl_resource* resource) {
   layers.erase(resource);
   buffers.erase(resource);
   destinations.erase(resource);
+  for (Output& output : outputs) std::erase(output.bound, resource);
   for (auto& [surface, state] : surfaces) {
     if (state.layer == resource) state.layer = nullptr;
     if (state.buffer == resource) state.buffer = nullptr;
@@ -162,7 +188,12 @@ void handle(wl_resource* resource, const std::string& name, wl_argument* args,
              name == "get_fractional_scale" && !made.empty()) {
     wp_fractional_scale_v1_send_preferred_scale(made[0], uint32_t(preferredScale * 120.0 + 0.5));
   } else if (is(resource, zwlr_layer_shell_v1_interface) && name == "get_layer_surface") {
-    if (!made.empty()) surfaces[reinterpret_cast<wl_resource*>(args[1].o)].layer = made[0];
+    if (made.empty()) return;
+    surfaces[reinterpret_cast<wl_resource*>(args[1].o)].layer = made[0];
+    auto* on = reinterpret_cast<wl_resource*>(args[2].o);
+    if (on) layers[made[0]].output = static_cast<Output*>(wl_resource_get_user_data(on))->name;
+    std::printf("layer made on=%s\n", layers[made[0]].output.c_str());
+    std::fflush(stdout);
   } else if (is(resource, zwlr_foreign_toplevel_handle_v1_interface) && name == "set_rectangle") {
     const auto* surface = reinterpret_cast<wl_resource*>(args[0].o);
     const auto on = surface ? surfaces.find(const_cast<wl_resource*>(surface)) : surfaces.end();
@@ -178,6 +209,10 @@ void handle(wl_resource* resource, const std::string& name, wl_argument* args,
     }
     if (name == "set_anchor") l.anchors = args[0].u;
     if (name == "set_exclusive_zone") l.exclusive = args[0].i;
+    if (name == "destroy") {
+      std::printf("layer destroyed on=%s\n", l.output.c_str());
+      std::fflush(stdout);
+    }
   }
 }
 
@@ -224,15 +259,70 @@ void bind_shm(wl_client* client, void*, uint32_t version, uint32_t id) {
   }
 }
 
-void bind_output(wl_client* client, void*, uint32_t version, uint32_t id) {
+void bind_output(wl_client* client, void* data, uint32_t version, uint32_t id) {
+  auto& o = *static_cast<Output*>(data);
   wl_resource* output = make(client, &wl_output_interface, static_cast<int>(version), id);
   if (!output) return;
-  wl_output_send_geometry(output, 0, 0, 0, 0, WL_OUTPUT_SUBPIXEL_UNKNOWN, "bare", "bare",
+  wl_resource_set_user_data(output, &o);
+  o.bound.push_back(output);
+  wl_output_send_geometry(output, o.x, 0, 0, 0, WL_OUTPUT_SUBPIXEL_UNKNOWN, "bare", "bare",
                           WL_OUTPUT_TRANSFORM_NORMAL);
   wl_output_send_mode(output, WL_OUTPUT_MODE_CURRENT, OUTPUT_WIDTH, OUTPUT_HEIGHT, 60000);
   if (version >= WL_OUTPUT_SCALE_SINCE_VERSION) wl_output_send_scale(output, 1);
-  if (version >= WL_OUTPUT_NAME_SINCE_VERSION) wl_output_send_name(output, OUTPUT_NAME);
+  if (version >= WL_OUTPUT_NAME_SINCE_VERSION) wl_output_send_name(output, o.name);
   if (version >= WL_OUTPUT_DONE_SINCE_VERSION) wl_output_send_done(output);
+}
+
+void offer_output(wl_display* display, Output& output) {
+  output.global = wl_global_create(display, &wl_output_interface, 4, &output, bind_output);
+}
+
+void remove_second() {
+  if (!second.global) return;
+  for (auto& [layer, state] : layers) {
+    if (state.output == second.name) wl_resource_post_event(layer, LAYER_SURFACE_CLOSED);
+  }
+  wl_global_remove(second.global);
+  if (withdrawn) wl_global_destroy(withdrawn);
+  withdrawn = second.global;
+  second.global = nullptr;
+}
+
+// Carries out one command of standard input.
+void run_command(wl_display* display, const std::string& line) {
+  if (line == "add-output" && !second.global) {
+    if (withdrawn) wl_global_destroy(withdrawn);
+    withdrawn = nullptr;
+    offer_output(display, second);
+  } else if (line == "remove-output") {
+    remove_second();
+  } else if (line.rfind("bound ", 0) == 0) {
+    for (const Output& output : outputs) {
+      if (line.substr(6) == output.name) std::printf("%s %zu\n", line.c_str(), output.bound.size());
+    }
+  }
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+int on_input(int fd, uint32_t mask, void* data) {
+  static std::string pending;
+  char chunk[256];
+  const ssize_t n = (mask & WL_EVENT_READABLE) ? read(fd, chunk, sizeof chunk) : 0;
+  if (n <= 0) {
+    // The end of the commands: the compositor runs on without them.
+    wl_event_source_remove(input);
+    input = nullptr;
+    close(fd);
+    return 0;
+  }
+  pending.append(chunk, size_t(n));
+  for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+    const std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    run_command(static_cast<wl_display*>(data), line);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -263,7 +353,7 @@ int main(int argc, char** argv) {
   };
   offer(&wl_compositor_interface, 4, bind_plain);
   offer(&wl_shm_interface, 1, bind_shm);
-  offer(&wl_output_interface, 4, bind_output);
+  offer_output(display, outputs[0]);
   if (layerShell) offer(&zwlr_layer_shell_v1_interface, 4, bind_plain);
   if (toplevelManager) {
     offer(&zwlr_foreign_toplevel_manager_v1_interface, 3, bind_toplevel_manager);
@@ -276,9 +366,12 @@ int main(int argc, char** argv) {
     std::perror("wl_bare_compositor: cannot listen");
     return 1;
   }
+  input = wl_event_loop_add_fd(wl_display_get_event_loop(display), STDIN_FILENO, WL_EVENT_READABLE,
+                               on_input, display);
   std::printf("ready\n");
   std::fflush(stdout);
   wl_display_run(display);
+  if (input) wl_event_source_remove(input);
   wl_display_destroy(display);
   return 0;
 }
