@@ -1,7 +1,8 @@
 // An output that comes and goes while tarvo runs, on wl_bare_compositor, which says which layer
 // surfaces are made and destroyed on which output and how many wl_output objects of an output
-// its client holds: the second output gets a strip of its own; withdrawn, it takes that strip
-// along and tarvo releases its wl_output, the first output's strip never touched; and so again.
+// (and xdg_output objects) its client holds: the second output gets a strip of its own;
+// withdrawn, it takes that strip along and tarvo lets go of its wl_output and xdg_output, the
+// first output's strip never touched; and so again. With xdg_output and without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,20 +18,22 @@ namespace {
 const std::string FIRST = "BARE-1";
 const std::string SECOND = "BARE-2";
 
-class OutputHotplugTest : public BareCompositorTest {
+class OutputHotplugTest : public BareCompositorTest, public testing::WithParamInterface<bool> {
  protected:
-  // How many of tarvo's wl_output objects of `output` the compositor holds; -1 when it does not
-  // answer.
-  int Bound(const std::string& output) {
+  // What the compositor holds of tarvo's for `output`: "<wl_outputs> <xdg_outputs>"; empty when
+  // it does not answer.
+  std::string Bound(const std::string& output) {
     const std::string command = "bound " + output;
     compositor->Send(command);
-    int count = -1;
+    std::string counts;
     while (std::optional<std::string> line = compositor->ReadLine()) {
-      if (*line == command) return count;
-      if (line->rfind(command + " ", 0) == 0) count = std::stoi(line->substr(command.size() + 1));
+      if (*line == command) return counts;
+      if (line->rfind(command + " ", 0) == 0) counts = line->substr(command.size() + 1);
     }
-    return -1;
+    return "";
   }
+  // The counts of an output that tarvo follows.
+  std::string Followed() const { return GetParam() ? "1 1" : "1 0"; }
   // The compositor's lines about layer surfaces from `from` on (an index into Seen()).
   std::vector<std::string> LayersSince(size_t from) {
     std::vector<std::string> layers;
@@ -43,13 +46,13 @@ class OutputHotplugTest : public BareCompositorTest {
   }
 };
 
-TEST_F(OutputHotplugTest, ASecondOutputsStripComesAndGoesWithItAndTheFirstStaysAsItWas) {
-  StartWith({});
+TEST_P(OutputHotplugTest, ASecondOutputsStripComesAndGoesWithItAndTheFirstStaysAsItWas) {
+  StartWith(GetParam() ? std::vector<std::string>{"--xdg-output"} : std::vector<std::string>{});
   ASSERT_TRUE(tarvo);
   SyncClient client(SyncPath());
   ASSERT_TRUE(client.Sync()) << Output();
   // Each answer comes after the lines before it, which are read on the way.
-  EXPECT_EQ(Bound(FIRST), 1);
+  EXPECT_EQ(Bound(FIRST), Followed());
   EXPECT_EQ(LayersSince(0), std::vector<std::string>{"layer made on=" + FIRST});
 
   for (int round = 1; round <= 2; ++round) {
@@ -57,19 +60,24 @@ TEST_F(OutputHotplugTest, ASecondOutputsStripComesAndGoesWithItAndTheFirstStaysA
     size_t mark = compositor->Seen().size();
     ASSERT_TRUE(compositor->Command("add-output"));
     ASSERT_TRUE(client.Sync()) << Output();
-    EXPECT_EQ(Bound(SECOND), 1);
+    EXPECT_EQ(Bound(SECOND), Followed());
     EXPECT_EQ(LayersSince(mark), std::vector<std::string>{"layer made on=" + SECOND});
 
     mark = compositor->Seen().size();
     ASSERT_TRUE(compositor->Command("remove-output"));
     ASSERT_TRUE(client.Sync()) << Output();
-    EXPECT_EQ(Bound(SECOND), 0) << "tarvo holds on to the withdrawn output's wl_output";
+    EXPECT_EQ(Bound(SECOND), "0 0") << "tarvo holds on to the withdrawn output";
     EXPECT_EQ(LayersSince(mark), std::vector<std::string>{"layer destroyed on=" + SECOND});
-    EXPECT_EQ(Bound(FIRST), 1);
+    EXPECT_EQ(Bound(FIRST), Followed());
   }
   EXPECT_TRUE(tarvo->Running()) << Output();
   EXPECT_EQ(Output(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(XdgOutput, OutputHotplugTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithXdgOutput" : "WithoutXdgOutput";
+                         });
 
 }  // namespace
 }  // namespace tarvo::test

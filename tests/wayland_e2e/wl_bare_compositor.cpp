@@ -20,13 +20,16 @@
 // once carried out:
 //   add-output       offers BARE-2
 //   remove-output    closes the layer surfaces on BARE-2, then withdraws its global
-//   bound NAME       writes "bound NAME <n>" first: how many of the clients' wl_output objects
-//                    of that output are alive (not released) now
+//   bound NAME       writes "bound NAME <n> <m>" first: how many of the clients' wl_output
+//                    objects of that output are alive (not released) now, and of their
+//                    xdg_output objects
+// With --xdg-output it also offers zxdg_output_manager_v1, which tells each output's logical
+// place and size.
 // Each layer surface made writes "layer made on=<output>", each destroyed by its client "layer
 // destroyed on=<output>" (the output named when it was made; "none" for none).
 //
 //   wl_bare_compositor SOCKET [--without layer-shell|toplevel-manager]... [--toplevel TITLE]
-//                             [--scale S]
+//                             [--scale S] [--xdg-output]
 //
 // It listens at SOCKET in $XDG_RUNTIME_DIR, writes "ready" once it does, and runs until killed.
 #include <unistd.h>
@@ -44,6 +47,7 @@
 #include "fractional-scale-v1-server-protocol.h"
 #include "viewporter-server-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-server-protocol.h"
+#include "xdg-output-unstable-v1-server-protocol.h"
 
 // The layer shell's server header names a parameter `namespace`, which C++ does not take: its
 // interfaces (from the generated code) and the one event sent are declared here.
@@ -64,8 +68,9 @@ struct Output {
   int32_t x;
   wl_global* global = nullptr;
   std::vector<wl_resource*> bound;
+  std::vector<wl_resource*> xdgBound;  // their xdg_output objects
 };
-Output outputs[] = {{"BARE-1", 0, nullptr, {}}, {"BARE-2", OUTPUT_WIDTH, nullptr, {}}};
+Output outputs[] = {{"BARE-1", 0, nullptr, {}, {}}, {"BARE-2", OUTPUT_WIDTH, nullptr, {}, {}}};
 Output& second = outputs[1];
 // A withdrawn global lives on until the next is made, so that a client's bind racing the
 // withdrawal still finds it.
@@ -110,7 +115,10 @@ void forget(wl_resource* resource) {
   layers.erase(resource);
   buffers.erase(resource);
   destinations.erase(resource);
-  for (Output& output : outputs) std::erase(output.bound, resource);
+  for (Output& output : outputs) {
+    std::erase(output.bound, resource);
+    std::erase(output.xdgBound, resource);
+  }
   for (auto& [surface, state] : surfaces) {
     if (state.layer == resource) state.layer = nullptr;
     if (state.buffer == resource) state.buffer = nullptr;
@@ -187,6 +195,19 @@ void handle(wl_resource* resource, const std::string& name, wl_argument* args,
   } else if (is(resource, wp_fractional_scale_manager_v1_interface) &&
              name == "get_fractional_scale" && !made.empty()) {
     wp_fractional_scale_v1_send_preferred_scale(made[0], uint32_t(preferredScale * 120.0 + 0.5));
+  } else if (is(resource, zxdg_output_manager_v1_interface) && name == "get_xdg_output" &&
+             !made.empty()) {
+    auto* wlOutput = reinterpret_cast<wl_resource*>(args[1].o);
+    auto& o = *static_cast<Output*>(wl_resource_get_user_data(wlOutput));
+    o.xdgBound.push_back(made[0]);
+    zxdg_output_v1_send_logical_position(made[0], o.x, 0);
+    zxdg_output_v1_send_logical_size(made[0], OUTPUT_WIDTH, OUTPUT_HEIGHT);
+    // From version 3 on, wl_output's done ends what xdg_output says too.
+    if (wl_resource_get_version(made[0]) >= 3) {
+      wl_output_send_done(wlOutput);
+    } else {
+      zxdg_output_v1_send_done(made[0]);
+    }
   } else if (is(resource, zwlr_layer_shell_v1_interface) && name == "get_layer_surface") {
     if (made.empty()) return;
     surfaces[reinterpret_cast<wl_resource*>(args[1].o)].layer = made[0];
@@ -298,7 +319,8 @@ void run_command(wl_display* display, const std::string& line) {
     remove_second();
   } else if (line.rfind("bound ", 0) == 0) {
     for (const Output& output : outputs) {
-      if (line.substr(6) == output.name) std::printf("%s %zu\n", line.c_str(), output.bound.size());
+      if (line.substr(6) != output.name) continue;
+      std::printf("%s %zu %zu\n", line.c_str(), output.bound.size(), output.xdgBound.size());
     }
   }
   std::printf("%s\n", line.c_str());
@@ -332,8 +354,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: wl_bare_compositor SOCKET [--without PROTOCOL]...\n");
     return 2;
   }
-  bool layerShell = true, toplevelManager = true;
-  for (int a = 2; a + 1 < argc; a += 2) {
+  bool layerShell = true, toplevelManager = true, xdgOutput = false;
+  for (int a = 2; a < argc; a += 2) {
+    if (std::strcmp(argv[a], "--xdg-output") == 0) {
+      xdgOutput = true;
+      --a;
+      continue;
+    }
+    if (a + 1 >= argc) return 2;
     const std::string what = argv[a + 1];
     if (std::strcmp(argv[a], "--scale") == 0) {
       preferredScale = std::atof(what.c_str());
@@ -358,6 +386,7 @@ int main(int argc, char** argv) {
   if (toplevelManager) {
     offer(&zwlr_foreign_toplevel_manager_v1_interface, 3, bind_toplevel_manager);
   }
+  if (xdgOutput) offer(&zxdg_output_manager_v1_interface, 3, bind_plain);
   if (preferredScale > 0.0) {
     offer(&wp_fractional_scale_manager_v1_interface, 1, bind_plain);
     offer(&wp_viewporter_interface, 1, bind_plain);
