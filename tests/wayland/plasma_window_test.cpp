@@ -47,8 +47,9 @@ class PlasmaWindowTest : public ::testing::Test {
   }
 
   VirtualDesktops desktops;
+  std::vector<os::MonitorInfo> monitors;
   RegistryWatch watch;
-  PlasmaWindow window{"kde-3", std::make_shared<NoRequests>(), nullptr, desktops};
+  PlasmaWindow window{"kde-3", std::make_shared<NoRequests>(), nullptr, desktops, monitors};
 };
 
 TEST_F(PlasmaWindowTest, TheRegistrationWaitsForTheInitialStateAndHoldsIt) {
@@ -112,7 +113,7 @@ TEST_F(PlasmaWindowTest, DesktopMasks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlasmaWindow w{"kde-9", std::make_shared<NoRequests>(), nullptr, desktops};
+    PlasmaWindow w{"kde-9", std::make_shared<NoRequests>(), nullptr, desktops, monitors};
     for (const std::string& id : c.entered) w.EnteredDesktop(id);
     w.State(c.flags);
     w.InitialState();
@@ -218,8 +219,67 @@ TEST_F(PlasmaWindowTest, UnmappingEndsTheWindowForGood) {
   EXPECT_TRUE(watch.Take().empty()) << "events after unmapped are ignored";
 }
 
+std::vector<std::string> monitors_of(const Message& m) {
+  std::vector<std::string> names;
+  os::String name;
+  for (int i = 0; m.FindString(os::WINDOW_FIELD_MONITOR, &name, i) == os::OK; ++i)
+    names.push_back(name.str());
+  return names;
+}
+
+// The window's monitor is the output holding the larger part of its geometry, chosen again as
+// the window moves and as the outputs change; without a geometry, or without a size, none.
+TEST_F(PlasmaWindowTest, TheOutputHoldingTheLargerPartOfTheGeometryIsItsMonitor) {
+  monitors = {{"Virtual-0", {0, 0, 1279, 799}}, {"Virtual-1", {1280, 0, 2559, 799}}};
+  window.Title("moving");
+  window.InitialState();
+  std::optional<Message> m = Last();
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(monitors_of(*m).empty()) << "no geometry yet: every strip lists it";
+
+  struct Case {
+    const char* what;
+    int32_t x, y;
+    uint32_t width, height;
+    std::vector<std::string> monitors;
+  };
+  const Case cases[] = {
+      {"on the left output", 100, 100, 400, 300, {"Virtual-0"}},
+      {"more on the right one", 1200, 100, 400, 300, {"Virtual-1"}},
+      {"more on the left one", 1000, 100, 400, 300, {"Virtual-0"}},
+      {"wholly on the right one", 1400, 50, 300, 200, {"Virtual-1"}},
+      {"no size: no monitor", 1400, 50, 0, 200, {}},
+      {"the far edge past 32 bits", 2000, 10, 4294967295u, 100, {"Virtual-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.Geometry(c.x, c.y, c.width, c.height);
+    m = Last();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(monitors_of(*m), c.monitors);
+  }
+
+  window.Geometry(1400, 50, 300, 200);
+  watch.Take();
+  window.Geometry(1410, 60, 300, 200);
+  EXPECT_TRUE(watch.Take().empty()) << "a move within its monitor changes nothing shown";
+
+  monitors = {{"Virtual-1", {0, 0, 1279, 799}}, {"Virtual-0", {1280, 0, 2559, 799}}};
+  window.MonitorsChanged();
+  m = Last();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(monitors_of(*m), std::vector<std::string>{"Virtual-0"}) << "the outputs swapped";
+
+  monitors.clear();
+  window.MonitorsChanged();
+  m = Last();
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(monitors_of(*m).empty()) << "no outputs: every strip lists it";
+}
+
 TEST(PlasmaWindowIconTest, KWinsThemedIconNameComesBeforeTheAppId) {
   VirtualDesktops desktops;
+  const std::vector<os::MonitorInfo> monitors;
   std::vector<std::string> asked;
   RegistryWatch watch;
   PlasmaWindow window{"kde-5", std::make_shared<NoRequests>(),
@@ -227,7 +287,7 @@ TEST(PlasmaWindowIconTest, KWinsThemedIconNameComesBeforeTheAppId) {
                         asked.push_back(name);
                         return std::shared_ptr<const os::IconPixels>();
                       },
-                      desktops};
+                      desktops, monitors};
   window.AppId("org.kde.konsole");
   window.ThemedIconName("utilities-terminal");
   window.ThemedIconName("utilities-terminal");  // the same: not looked up again

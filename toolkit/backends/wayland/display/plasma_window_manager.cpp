@@ -110,7 +110,11 @@ const org_kde_plasma_window_listener window_listener = {
           on(data, w, [](PlasmaWindow& p) { p.InitialState(); });
         },
     .parent_window = [](void*, org_kde_plasma_window*, org_kde_plasma_window*) {},
-    .geometry = [](void*, org_kde_plasma_window*, int32_t, int32_t, uint32_t, uint32_t) {},
+    .geometry =
+        [](void* data, org_kde_plasma_window* w, int32_t x, int32_t y, uint32_t width,
+           uint32_t height) {
+          on(data, w, [=](PlasmaWindow& p) { p.Geometry(x, y, width, height); });
+        },
     .icon_changed = [](void*, org_kde_plasma_window*) {},
     .pid_changed = [](void* data, org_kde_plasma_window* w,
                       uint32_t pid) { on(data, w, [pid](PlasmaWindow& p) { p.Pid(pid); }); },
@@ -212,9 +216,9 @@ void PlasmaWindowManager::WindowAnnounced(uint32_t id, const char* uuid) {
   link->connection = &m_connection;
   link->window = proxy;
   link->strips = m_strips;
-  auto window =
-      std::make_unique<PlasmaWindow>("kde-" + std::to_string(m_nextId++),
-                                     std::make_shared<WindowRequests>(link), m_icons, m_desktops);
+  auto window = std::make_unique<PlasmaWindow>("kde-" + std::to_string(m_nextId++),
+                                               std::make_shared<WindowRequests>(link), m_icons,
+                                               m_desktops, m_monitors);
   m_windows[proxy] = Entry{std::move(window), link};
   m_order.push_back(proxy);
   org_kde_plasma_window_add_listener(proxy, &window_listener, this);
@@ -261,6 +265,11 @@ void PlasmaWindowManager::MinimizeAll() {
     org_kde_plasma_window_set_state(proxy, PLASMA_STATE_MINIMIZED, PLASMA_STATE_MINIMIZED);
   }
   m_connection.Flush();
+}
+
+void PlasmaWindowManager::MonitorsChanged(std::vector<MonitorInfo> monitors) {
+  m_monitors = std::move(monitors);
+  for (org_kde_plasma_window* proxy : m_order) m_windows[proxy].window->MonitorsChanged();
 }
 
 void PlasmaWindowManager::DesktopCreated(const char* id, uint32_t position) {

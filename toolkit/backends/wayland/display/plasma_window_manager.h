@@ -2,7 +2,8 @@
 // org_kde_plasma_virtual_desktop_management bridged to the window registry and the toolkit's
 // desktops. Each announced window becomes a PlasmaWindow (registry/plasma_window.h); the
 // virtual desktops, by position, are the desktops the toolkit counts and the masks of the
-// windows (registry/virtual_desktops.h). Each window's port takes the window requests
+// windows (registry/virtual_desktops.h), and the outputs as monitors name each window's monitor by
+// its geometry. Each window's port takes the window requests
 // (platform/window_requests.h):
 //   WINDOW_REQUEST_RAISE     -> set_state: not minimized, active
 //   WINDOW_REQUEST_MINIMIZE  -> set_state: minimized
@@ -27,6 +28,7 @@
 #include "backends/wayland/display/icon_geometry.h"
 #include "backends/wayland/registry/plasma_window.h"
 #include "backends/wayland/registry/virtual_desktops.h"
+#include "display/monitor.h"
 
 struct org_kde_plasma_window_management;
 struct org_kde_plasma_window;
@@ -72,6 +74,8 @@ class PlasmaWindowManager {
   void DesktopRemoved(const char* id);
   void DesktopActivated(org_kde_plasma_virtual_desktop* desktop);
   void DesktopsDone();
+  // The outputs as monitors now: each window's monitor is chosen again.
+  void MonitorsChanged(std::vector<MonitorInfo> monitors);
 
   // What a window's port holds: the proxy while it lasts. Shared with the port's sink, which may
   // outlive the manager.
@@ -94,6 +98,7 @@ class PlasmaWindowManager {
   org_kde_plasma_window_management* m_manager = nullptr;
   org_kde_plasma_virtual_desktop_management* m_desktopManager = nullptr;
   VirtualDesktops m_desktops;
+  std::vector<MonitorInfo> m_monitors;
   std::vector<Desktop> m_desktopProxies;
   int m_shownCurrent = 0;
   // In the order of announcement, which is the row's order.

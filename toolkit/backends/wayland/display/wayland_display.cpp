@@ -205,6 +205,7 @@ struct WaylandDisplay::Private {
     std::vector<MonitorInfo> now = globals.Monitors();
     if (now == monitors) return;
     monitors = std::move(now);
+    plasma->MonitorsChanged(monitors);
     if (monitorsChanged) monitorsChanged();
   }
 

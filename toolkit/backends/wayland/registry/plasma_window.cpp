@@ -8,10 +8,12 @@
 namespace os::wayland {
 
 PlasmaWindow::PlasmaWindow(const String& id, std::shared_ptr<PortSink> requests, IconFinder icons,
-                           const VirtualDesktops& desktops)
+                           const VirtualDesktops& desktops,
+                           const std::vector<MonitorInfo>& monitors)
     : m_id(id),
       m_icons(std::move(icons)),
       m_desktops(desktops),
+      m_monitors(monitors),
       m_port(ports::Create(std::move(requests))) {}
 
 PlasmaWindow::~PlasmaWindow() {
@@ -67,6 +69,23 @@ void PlasmaWindow::LeftDesktop(std::string_view id) {
   Apply();
 }
 
+void PlasmaWindow::Geometry(int32_t x, int32_t y, uint32_t width, uint32_t height) {
+  if (m_unmapped) return;
+  if (width == 0 || height == 0) {
+    m_frame.reset();
+  } else {
+    // In 64 bits: a far edge past the 32-bit range still makes a rectangle of the size sent.
+    const int64_t right = int64_t(x) + int64_t(width) - 1;
+    const int64_t bottom = int64_t(y) + int64_t(height) - 1;
+    m_frame = Rect(float(x), float(y), float(right), float(bottom));
+  }
+  Apply();
+}
+
+void PlasmaWindow::MonitorsChanged() {
+  Apply();
+}
+
 void PlasmaWindow::InitialState() {
   if (m_unmapped || m_complete) return;
   m_complete = true;
@@ -93,6 +112,10 @@ registry::WindowView PlasmaWindow::View() const {
   view.allowedActions = 0;
   if (m_flags & PLASMA_STATE_MINIMIZABLE) view.allowedActions |= WINDOW_ACTION_MINIMIZE;
   if (m_flags & PLASMA_STATE_CLOSEABLE) view.allowedActions |= WINDOW_ACTION_CLOSE;
+  if (m_frame) {
+    if (const MonitorInfo* holder = monitor_holding(m_monitors, *m_frame))
+      view.monitors = {holder->name.str()};
+  }
   return view;
 }
 

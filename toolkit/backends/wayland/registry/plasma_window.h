@@ -13,7 +13,10 @@
 // (registry/window_text.h), "desktop_mask" from the window's virtual desktops
 // (virtual_desktops.h), "minimized", "active" and "urgent" (demands attention) from the flags,
 // the allowed actions from the minimizable and closeable flags, the icon that `icons` finds for
-// the icon theme's name KWin gives, else for the app_id.
+// the icon theme's name KWin gives, else for the app_id, and "monitors" the one monitor that holds
+// the larger part of the window's geometry (display/monitor.h), made again as the window moves
+// and as the monitors change. A window whose geometry has not come, or that has no size, names
+// no monitor: every strip lists it.
 //
 // Threads: not thread-safe; the backend calls every method from its one reader thread. The
 // port's sink runs on the thread of whoever sends to it and must not depend on the window.
@@ -25,11 +28,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/registry/listed_window.h"
 #include "backends/wayland/registry/icon_finder.h"
 #include "backends/wayland/registry/virtual_desktops.h"
+#include "core/geometry.h"
 #include "core/ports.h"
+#include "display/monitor.h"
 
 namespace os::wayland {
 
@@ -45,9 +51,10 @@ inline constexpr uint32_t PLASMA_STATE_SKIP_TASKBAR = 1u << 12;
 class PlasmaWindow {
  public:
   // Opens the window's port, whose messages go to `requests`. Publishes nothing yet. `desktops`
-  // outlives the window.
+  // and `monitors` (the outputs as monitors now, in the compositor's logical coordinates) outlive
+  // the window.
   PlasmaWindow(const String& id, std::shared_ptr<PortSink> requests, IconFinder icons,
-               const VirtualDesktops& desktops);
+               const VirtualDesktops& desktops, const std::vector<MonitorInfo>& monitors);
   // Closes the port and withdraws the icon; publishes nothing.
   ~PlasmaWindow();
   PlasmaWindow(const PlasmaWindow&) = delete;
@@ -61,10 +68,14 @@ class PlasmaWindow {
   void Pid(uint32_t pid);
   void EnteredDesktop(std::string_view id);
   void LeftDesktop(std::string_view id);
+  // The window's place and size in the compositor's logical coordinates.
+  void Geometry(int32_t x, int32_t y, uint32_t width, uint32_t height);
   void InitialState();
   void Unmapped();
   // The desktops were renumbered or one became current: the mask is made again.
   void DesktopsChanged();
+  // The monitors changed: the window's monitor is chosen again.
+  void MonitorsChanged();
 
   // Publishes the registration again if it reached no monitor before.
   void Reannounce();
@@ -89,12 +100,14 @@ class PlasmaWindow {
   const String m_id;
   const IconFinder m_icons;
   const VirtualDesktops& m_desktops;
+  const std::vector<MonitorInfo>& m_monitors;
   const int m_port;
   std::string m_title, m_appId, m_themedIcon;
   std::shared_ptr<const IconPixels> m_icon;
   uint32_t m_flags = 0;
   bool m_ours = false;  // a window of this process
   std::set<std::string, std::less<>> m_desktopIds;
+  std::optional<Rect> m_frame;  // inclusive edges; none before the first geometry with a size
   bool m_complete = false;
   bool m_unmapped = false;
   std::unique_ptr<registry::ListedWindow> m_window;
