@@ -70,6 +70,12 @@ void ClientRequests::Flush() {
 
 void ClientRequests::Detach() {
   std::lock_guard<std::mutex> link(m_lock);
+  if (!m_x) return;
+  // A port that closed just before (the registry goes) may have left its deletion to the flush at
+  // the end of the caller's post batch, which would find the link cut: it goes out now. A lost
+  // connection takes nothing, as it would have taken nothing then.
+  std::lock_guard<std::mutex> hold(m_x->Lock());
+  xcb_flush(m_x->get());
   m_x = nullptr;
 }
 

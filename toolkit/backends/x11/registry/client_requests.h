@@ -41,8 +41,8 @@ class ClientRequests {
   void SetIconGeometry(xcb_window_t window, const std::optional<Rect>& rect);
   // Sends what has been asked for.
   void Flush();
-  // Cuts the link to the connection before it goes: a sender that still holds a port's sink
-  // then sends nothing. Waits for a Send in progress.
+  // Cuts the link to the connection before it goes, once what has been asked for is sent: a
+  // sender that still holds a port's sink then sends nothing. Waits for a Send in progress.
   void Detach();
 
  private:
