@@ -103,8 +103,13 @@ TEST_F(MinimizeTargetsTest, EachWindowsIconGeometryIsItsButtonAndFollowsIt) {
 
   // Tarvo ends: nothing stays behind.
   session->Process().Signal(SIGTERM);
-  ASSERT_TRUE(session->Process().WaitExit(WATCHDOG));
-  EXPECT_TRUE(WaitIconGeometry(first, std::nullopt));
+  const std::optional<int> status = session->Process().WaitExit(WATCHDOG);
+  ASSERT_TRUE(status) << "tarvo still runs";
+  // A Tarvo that did not end cleanly never withdrew its buttons' rectangles.
+  ASSERT_EQ(exit_code(*status), 0) << session->Output();
+  EXPECT_TRUE(WaitIconGeometry(first, std::nullopt))
+      << testing::PrintToString(IconGeometry(first)) << "\n"
+      << session->Output();
 }
 
 // The rectangle is in the screen's device pixels: at scale 2 on a screen of twice the pixels it is
