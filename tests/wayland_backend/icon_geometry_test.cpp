@@ -31,17 +31,25 @@ class IconGeometryTest : public testing::Test {
     strips[kRightPort] = {kRightSurface, 1280, 569};
   }
 
+  // Takes a request and tells what it changed; true when anything was sent.
   bool Tell(int shownBy, std::optional<os::Rect> rect) {
+    const size_t before = sent.size();
+    if (Take(shownBy, rect)) geometry.Tell(Finder(), Record());
+    return sent.size() > before;
+  }
+  bool Take(int shownBy, std::optional<os::Rect> rect) {
     os::Message request(os::WINDOW_REQUEST_ICON_GEOMETRY);
     if (rect) request.AddRect(os::WINDOW_FIELD_ICON_RECT, *rect);
     request.AddInt64(os::WINDOW_FIELD_SHOWN_BY, shownBy);
-    const IconGeometry::Requests record{
-        [this](const SurfaceRect& r) {
-          sent.push_back(Name(r.surface) + " " + std::to_string(r.x) + "," + std::to_string(r.y) +
-                         " " + std::to_string(r.width) + "x" + std::to_string(r.height));
-        },
-        [this](wl_surface* s) { sent.push_back(Name(s) + " unset"); }};
-    return geometry.Take(request, Finder(), record);
+    return geometry.Take(request);
+  }
+  IconGeometry::Requests Record() {
+    return {[this](const SurfaceRect& r) {
+              sent.push_back(Name(r.surface) + " " + std::to_string(r.x) + "," +
+                             std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                             std::to_string(r.height));
+            },
+            [this](wl_surface* s) { sent.push_back(Name(s) + " unset"); }};
   }
   os::wayland::SurfaceFinder Finder() {
     return [this](int shownBy, const os::Rect& rect) -> std::optional<SurfaceRect> {
@@ -90,6 +98,18 @@ TEST_F(IconGeometryTest, AStripWithoutASurfaceIsToldNothing) {
   strips[kLeftPort].surface = kLeftSurface;
   EXPECT_TRUE(Tell(kLeftPort, os::Rect(47, 770, 529, 798)));
   EXPECT_EQ(sent, std::vector<std::string>{"left 47,1 483x29"});
+}
+
+// While the connection has no room, requests are taken and told later, together: what is told
+// then is where they left the window, and a strip they took it from is unset.
+TEST_F(IconGeometryTest, RequestsTakenBeforeATellAreToldAsWhereTheyLeftTheWindow) {
+  Tell(kLeftPort, os::Rect(47, 770, 529, 798));
+  EXPECT_TRUE(Take(kLeftPort, os::Rect(100, 770, 300, 798)));
+  EXPECT_TRUE(Take(kRightPort, os::Rect(1327, 570, 2302, 598)));
+  EXPECT_TRUE(Take(kRightPort, os::Rect(1400, 570, 2302, 598)));
+  geometry.Tell(Finder(), Record());
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"left 47,1 483x29", "left unset", "right 120,1 903x29"}));
 }
 
 // A button's rectangle on the screen becomes one on its strip's surface, kept on that surface,

@@ -40,12 +40,14 @@ void EventReader::Stop() {
   m_thread.join();
 }
 
-std::vector<std::pair<int, PolledSource*>> EventReader::Prepare() {
+std::vector<std::pair<int, PolledSource*>> EventReader::Prepare(bool& full) {
   std::lock_guard<std::mutex> hold(m_connection.Lock());
   wl_display* d = m_connection.get();
   while (wl_display_prepare_read(d) != 0) {
     if (wl_display_dispatch_pending(d) < 0) m_connection.Lost();
   }
+  // What other threads could not send (a full socket) goes now, or once the socket drains.
+  full = !m_connection.FlushWaiting();
   std::vector<std::pair<int, PolledSource*>> fds;
   for (PolledSource* source : m_sources) {
     for (int fd : source->Descriptors()) fds.emplace_back(fd, source);
@@ -70,16 +72,8 @@ void EventReader::Run() {
   wl_display* d = m_connection.get();
   std::vector<pollfd> fds;
   for (;;) {
-    const std::vector<std::pair<int, PolledSource*>> others = Prepare();
-    // What other threads could not send (a full socket) goes now, or once the socket drains.
     bool full = false;
-    if (wl_display_flush(d) < 0) {
-      if (errno != EAGAIN) {
-        wl_display_cancel_read(d);
-        m_connection.Lost();
-      }
-      full = true;
-    }
+    const std::vector<std::pair<int, PolledSource*>> others = Prepare(full);
     fds.clear();
     fds.push_back({wl_display_get_fd(d), short(POLLIN | (full ? POLLOUT : 0)), 0});
     fds.push_back({m_connection.WakeFd(), POLLIN, 0});

@@ -31,9 +31,9 @@ class EventReader {
 
  private:
   void Run();
-  // Prepares the read, dispatching what is queued already, and gives the other sources'
-  // descriptors; under the lock.
-  std::vector<std::pair<int, PolledSource*>> Prepare();
+  // Prepares the read, dispatching what is queued already, flushes (`full`: the socket is full)
+  // and gives the other sources' descriptors; under the lock.
+  std::vector<std::pair<int, PolledSource*>> Prepare(bool& full);
   void Dispatch();
 
   WlConnection& m_connection;

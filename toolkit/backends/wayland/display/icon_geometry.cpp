@@ -20,26 +20,26 @@ SurfaceRect surface_rect(wl_surface* surface, const FrameGeometry& window, const
   return r;
 }
 
-bool IconGeometry::Take(const Message& request, const SurfaceFinder& find,
-                        const Requests& requests) {
-  if (!m_targets.Take(request) || !find) return false;
+bool IconGeometry::Take(const Message& request) {
+  return m_targets.Take(request);
+}
+
+void IconGeometry::Tell(const SurfaceFinder& find, const Requests& requests) {
+  if (!find) return;
   const std::optional<registry::IconTargets::Target> target = m_targets.Current();
-  bool sent = false;
   if (m_toldBy && (!target || target->shownBy != *m_toldBy)) {
     // Unset on the surface it was told on, when that is still there (a surface that went took
     // the rectangle with it).
     if (const std::optional<SurfaceRect> old = find(*m_toldBy, Rect(0, 0, 0, 0))) {
       requests.unset(old->surface);
-      sent = true;
     }
     m_toldBy.reset();
   }
-  if (!target) return sent;
+  if (!target) return;
   const std::optional<SurfaceRect> place = find(target->shownBy, target->rect);
-  if (!place) return sent;
+  if (!place) return;
   requests.set(*place);
   m_toldBy = target->shownBy;
-  return true;
 }
 
 }  // namespace os::wayland

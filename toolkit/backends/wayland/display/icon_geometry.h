@@ -5,8 +5,7 @@
 // it was last told on being unset first when that changes. A sender whose window has no surface
 // now is skipped: its rectangle counts again once it is sent anew.
 //
-// Threads: not thread-safe; the port's sink holds its link's lock and the connection's lock
-// around every call.
+// Threads: not thread-safe; every call is under the connection's lock.
 #pragma once
 
 #include <wayland-client.h>
@@ -46,8 +45,10 @@ class IconGeometry {
     std::function<void(wl_surface*)> unset;
   };
 
-  // Takes a request and sends what changed through `requests`; true when it sent anything.
-  bool Take(const Message& request, const SurfaceFinder& find, const Requests& requests);
+  // Takes a request; true when the rectangle to tell changed, which Tell then sends.
+  bool Take(const Message& request);
+  // Sends through `requests` what the requests taken since the last call changed.
+  void Tell(const SurfaceFinder& find, const Requests& requests);
 
  private:
   registry::IconTargets m_targets;

@@ -18,11 +18,25 @@ struct PlasmaWindowManager::Link {
   // Under the connection's lock: null once the window is gone.
   org_kde_plasma_window* window = nullptr;
   SurfaceFinder strips;
-  // Under the link's lock.
+  // Under the connection's lock.
   IconGeometry geometry;
 };
 
 namespace {
+
+// Tells the window where its button is now (icon_geometry.h). Under the connection's lock.
+void tell_rectangle(PlasmaWindowManager::Link& link) {
+  org_kde_plasma_window* w = link.window;
+  if (!w) return;
+  // The protocol's coordinates are unsigned: surface_rect keeps the rectangle on the strip.
+  link.geometry.Tell(
+      link.strips, {[w](const SurfaceRect& r) {
+                      org_kde_plasma_window_set_minimized_geometry(w, r.surface, uint32_t(r.x),
+                                                                   uint32_t(r.y), uint32_t(r.width),
+                                                                   uint32_t(r.height));
+                    },
+                    [w](wl_surface* s) { org_kde_plasma_window_unset_minimized_geometry(w, s); }});
+}
 
 constexpr uint32_t WINDOWS_BY_UUID_VERSION = 13;  // window_with_uuid and get_window_by_uuid
 constexpr uint32_t WINDOW_DESTRUCTOR_VERSION = 4;
@@ -51,8 +65,11 @@ class WindowRequests : public PortSink {
         org_kde_plasma_window_close(w);
         break;
       case WINDOW_REQUEST_ICON_GEOMETRY:
-        if (!m_link->geometry.Take(message, m_link->strips, Rectangles(w))) return;
-        break;
+        // A burst of windows moves every button: these wait while the socket is full.
+        if (m_link->geometry.Take(message)) {
+          c.SendWhenRoom(m_link.get(), [link = m_link] { tell_rectangle(*link); });
+        }
+        return;
       default:
         return;
     }
@@ -60,16 +77,6 @@ class WindowRequests : public PortSink {
   }
 
  private:
-  static IconGeometry::Requests Rectangles(org_kde_plasma_window* w) {
-    // The protocol's coordinates are unsigned: surface_rect keeps the rectangle on the strip.
-    return {[w](const SurfaceRect& r) {
-              org_kde_plasma_window_set_minimized_geometry(w, r.surface, uint32_t(r.x),
-                                                           uint32_t(r.y), uint32_t(r.width),
-                                                           uint32_t(r.height));
-            },
-            [w](wl_surface* s) { org_kde_plasma_window_unset_minimized_geometry(w, s); }};
-  }
-
   const std::shared_ptr<PlasmaWindowManager::Link> m_link;
 };
 
@@ -190,7 +197,11 @@ PlasmaWindowManager::~PlasmaWindowManager() {
     entry.link->connection = nullptr;
   }
   std::lock_guard<std::mutex> hold(m_connection.Lock());
-  for (auto& [proxy, entry] : m_windows) destroy_window(proxy);
+  for (auto& [proxy, entry] : m_windows) {
+    // A rectangle still waiting for room is not sent on a destroyed window.
+    entry.link->window = nullptr;
+    destroy_window(proxy);
+  }
   m_windows.clear();
   for (const Desktop& d : m_desktopProxies) org_kde_plasma_virtual_desktop_destroy(d.proxy);
   if (m_manager) org_kde_plasma_window_management_destroy(m_manager);

@@ -17,11 +17,24 @@ struct ToplevelManager::Link {
   zwlr_foreign_toplevel_handle_v1* handle = nullptr;
   wl_seat* seat = nullptr;
   SurfaceFinder strips;
-  // Under the link's lock.
+  // Under the connection's lock.
   IconGeometry geometry;
 };
 
 namespace {
+
+// Tells the toplevel where its button is now (icon_geometry.h). Under the connection's lock.
+void tell_rectangle(ToplevelManager::Link& link) {
+  zwlr_foreign_toplevel_handle_v1* h = link.handle;
+  if (!h) return;
+  link.geometry.Tell(
+      link.strips,
+      {[h](const SurfaceRect& r) {
+         zwlr_foreign_toplevel_handle_v1_set_rectangle(h, r.surface, r.x, r.y, r.width, r.height);
+       },
+       // The protocol's way to withdraw: a rectangle of no size.
+       [h](wl_surface* s) { zwlr_foreign_toplevel_handle_v1_set_rectangle(h, s, 0, 0, 0, 0); }});
+}
 
 class HandleRequests : public PortSink {
  public:
@@ -46,8 +59,11 @@ class HandleRequests : public PortSink {
         zwlr_foreign_toplevel_handle_v1_close(h);
         break;
       case WINDOW_REQUEST_ICON_GEOMETRY:
-        if (!m_link->geometry.Take(message, m_link->strips, Rectangles(h))) return;
-        break;
+        // A burst of windows moves every button: these wait while the socket is full.
+        if (m_link->geometry.Take(message)) {
+          c.SendWhenRoom(m_link.get(), [link = m_link] { tell_rectangle(*link); });
+        }
+        return;
       default:
         return;
     }
@@ -55,15 +71,6 @@ class HandleRequests : public PortSink {
   }
 
  private:
-  static IconGeometry::Requests Rectangles(zwlr_foreign_toplevel_handle_v1* h) {
-    return {
-        [h](const SurfaceRect& r) {
-          zwlr_foreign_toplevel_handle_v1_set_rectangle(h, r.surface, r.x, r.y, r.width, r.height);
-        },
-        // The protocol's way to withdraw: a rectangle of no size.
-        [h](wl_surface* s) { zwlr_foreign_toplevel_handle_v1_set_rectangle(h, s, 0, 0, 0, 0); }};
-  }
-
   const std::shared_ptr<ToplevelManager::Link> m_link;
 };
 
@@ -131,6 +138,8 @@ ToplevelManager::~ToplevelManager() {
   std::lock_guard<std::mutex> hold(m_connection.Lock());
   for (auto& [handle, entry] : m_handles) {
     m_list.Remove(*entry.toplevel);
+    // A rectangle still waiting for room is not sent on a destroyed handle.
+    entry.link->handle = nullptr;
     zwlr_foreign_toplevel_handle_v1_destroy(handle);
   }
   if (m_manager) zwlr_foreign_toplevel_manager_v1_destroy(m_manager);

@@ -56,7 +56,35 @@ WlConnection::~WlConnection() {
 void WlConnection::Flush() {
   if (wl_display_flush(m_display) >= 0) return;
   if (errno != EAGAIN) Lost();
+  m_full = true;
   Wake();
+}
+
+void WlConnection::SendWhenRoom(const void* key, std::function<void()> send) {
+  if (!m_full) {
+    send();
+    Flush();
+    return;
+  }
+  if (m_waitingKeys.insert(key).second) m_waiting.push_back({key, std::move(send)});
+}
+
+bool WlConnection::FlushWaiting() {
+  for (;;) {
+    if (wl_display_flush(m_display) < 0) {
+      if (errno != EAGAIN) Lost();
+      m_full = true;
+      return false;
+    }
+    m_full = false;
+    if (m_waiting.empty()) return true;
+    for (size_t i = 0; i < SENDS_PER_FLUSH && !m_waiting.empty(); ++i) {
+      Waiting next = std::move(m_waiting.front());
+      m_waiting.pop_front();
+      m_waitingKeys.erase(next.key);
+      next.send();
+    }
+  }
 }
 
 void WlConnection::Wake() {

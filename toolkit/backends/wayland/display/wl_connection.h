@@ -8,8 +8,11 @@
 
 #include <wayland-client.h>
 
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 namespace os::wayland {
 
@@ -26,9 +29,23 @@ class WlConnection {
   const std::string& Name() const { return m_name; }
   std::mutex& Lock() { return m_lock; }
 
-  // Sends what is buffered (a full socket buffer is left to the reader, woken to wait until it
-  // drains); ends the process when the connection has broken.
+  // A batch of waiting sends between two flushes of the reader: each writes a few requests of
+  // some 30 bytes, so a batch stays well inside libwayland's 4 KiB buffer.
+  static constexpr size_t SENDS_PER_FLUSH = 16;
+
+  // Sends what is buffered (a full socket is left to the reader, woken to wait until it drains);
+  // ends the process when the connection has broken. Under Lock().
   void Flush();
+  // For requests that can wait and come by the hundred in a burst of windows (each window's
+  // rectangle for the window manager). libwayland 1.21 ends the connection when a request finds
+  // both its 4 KiB buffer and the socket full, so while a flush has found the socket full, such
+  // requests wait: `send` writes them, at once and flushed while there is room, else on the
+  // reader once the socket has drained. A `key` already waiting is not queued again: its waiting
+  // `send` is to write the state of the time it runs. Under Lock().
+  void SendWhenRoom(const void* key, std::function<void()> send);
+  // The reader's flush, under Lock(): once the socket has drained, the waiting sends run, a batch
+  // between flushes, until the socket is full again or none waits. False while it is full.
+  bool FlushWaiting();
   // Wakes the reader thread from its wait (an eventfd it waits on along with the connection).
   void Wake();
   int WakeFd() const { return m_wake; }
@@ -44,6 +61,14 @@ class WlConnection {
   wl_display* m_display = nullptr;
   int m_wake = -1;
   std::mutex m_lock;
+  // Under m_lock: a flush found the socket full, and the reader has not yet emptied the buffer.
+  bool m_full = false;
+  struct Waiting {
+    const void* key;
+    std::function<void()> send;
+  };
+  std::deque<Waiting> m_waiting;
+  std::unordered_set<const void*> m_waitingKeys;
 };
 
 }  // namespace os::wayland
