@@ -39,7 +39,7 @@ IconThemes::IconThemes(const XdgPaths& paths, std::string theme) : m_theme(std::
   }
 }
 
-const IconThemes::Theme& IconThemes::Load(const std::string& name) {
+IconThemes::Theme& IconThemes::Load(const std::string& name) {
   if (auto it = m_themes.find(name); it != m_themes.end()) return it->second;
   Theme& theme = m_themes[name];
   // A name that is no plain folder name is a theme without icons.
@@ -92,19 +92,41 @@ std::optional<std::string> IconThemes::FileIn(const std::string& folder, const s
   return std::nullopt;
 }
 
-std::optional<std::string> IconThemes::FindIn(const Theme& theme, const std::string& name,
-                                              int size) {
-  std::vector<const Directory*> bySize;
-  for (const Directory& d : theme.directories) bySize.push_back(&d);
+const std::vector<size_t>& IconThemes::SearchOrder(Theme& theme, int size) {
+  if (auto it = theme.searchOrder.find(size); it != theme.searchOrder.end()) return it->second;
+  std::vector<size_t>& order = theme.searchOrder[size];
+  for (size_t i = 0; i < theme.directories.size(); ++i) {
+    if (!theme.places[i].empty()) order.push_back(i);
+  }
   // Nearest first; between equally near ones the larger, since shrinking an icon keeps it
   // sharper than enlarging one; then the order of the index.
-  std::stable_sort(bySize.begin(), bySize.end(), [size](const Directory* a, const Directory* b) {
-    const int da = a->Distance(size), db = b->Distance(size);
-    return da != db ? da < db : a->size > b->size;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const Directory& da = theme.directories[a];
+    const Directory& db = theme.directories[b];
+    const int na = da.Distance(size), nb = db.Distance(size);
+    return na != nb ? na < nb : da.size > db.size;
   });
-  for (const Directory* d : bySize) {
-    for (const std::string& folder : theme.folders) {
-      if (auto file = FileIn(folder + "/" + d->path, name)) return file;
+  return order;
+}
+
+std::optional<std::string> IconThemes::FindIn(Theme& theme, const std::string& name, int size) {
+  if (theme.places.size() != theme.directories.size()) {
+    theme.places.assign(theme.directories.size(), {});
+    for (size_t i = 0; i < theme.directories.size(); ++i) {
+      for (const std::string& folder : theme.folders) {
+        std::string path = folder + "/" + theme.directories[i].path;
+        const std::vector<std::string>& names = Listing(path);
+        if (!names.empty()) theme.places[i].push_back({std::move(path), &names});
+      }
+    }
+  }
+  std::string files[std::size(EXTENSIONS)];
+  for (size_t e = 0; e < std::size(EXTENSIONS); ++e) files[e] = name + EXTENSIONS[e];
+  for (size_t d : SearchOrder(theme, size)) {
+    for (const Place& place : theme.places[d]) {
+      for (const std::string& file : files) {
+        if (listed(*place.names, file)) return place.path + "/" + file;
+      }
     }
   }
   return std::nullopt;
@@ -120,7 +142,7 @@ std::optional<std::string> IconThemes::Find(const std::string& name, int size) {
     const std::string themeName = std::move(pending.back());
     pending.pop_back();
     if (!seen.insert(themeName).second) continue;
-    const Theme& theme = Load(themeName);
+    Theme& theme = Load(themeName);
     if (auto file = FindIn(theme, name, size)) return file;
     for (auto parent = theme.inherits.rbegin(); parent != theme.inherits.rend(); ++parent) {
       pending.push_back(*parent);

@@ -48,14 +48,25 @@ class IconThemes {
     // How far the folder's icons are from `wanted` pixels: 0 when they suit that size.
     int Distance(int wanted) const;
   };
+  // A subfolder of the theme in one of its folders that holds anything, with its listing.
+  struct Place {
+    std::string path;
+    const std::vector<std::string>* names;
+  };
   struct Theme {
     std::vector<std::string> folders;  // the theme's folder in every base folder
     std::vector<Directory> directories;
     std::vector<std::string> inherits;
+    // Made on the first lookup, since a lookup is made many times for a burst of windows: for
+    // each directory, its places in the order of `folders`; and for each size asked for, the
+    // directories in the order they are searched.
+    std::vector<std::vector<Place>> places;
+    std::map<int, std::vector<size_t>> searchOrder;
   };
 
-  const Theme& Load(const std::string& name);
-  std::optional<std::string> FindIn(const Theme& theme, const std::string& name, int size);
+  Theme& Load(const std::string& name);
+  std::optional<std::string> FindIn(Theme& theme, const std::string& name, int size);
+  const std::vector<size_t>& SearchOrder(Theme& theme, int size);
   // The folder's listing, read on first use; empty when it cannot be read.
   const std::vector<std::string>& Listing(const std::string& folder);
   // `folder`/`name` with the first of the icon extensions that the folder holds.
