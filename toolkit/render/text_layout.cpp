@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -66,13 +68,38 @@ void SetFontOptions(PangoContext* context, const DeviceScale& scale) {
   pango_cairo_context_set_resolution(context, kLogicalDpi * scale.Factor());
 }
 
+// Scales one thread lays text out at, each with a context of its own, kept for the thread's
+// life; a thread that uses more (a window moved across many outputs) makes the oldest anew.
+constexpr size_t kContextsPerThread = 4;
+
+struct ContextUnref {
+  void operator()(PangoContext* context) const { g_object_unref(context); }
+};
+
+// The calling thread's context for `scale`. A context is the fonts' set-up, not per text, and
+// making one for each layout cost more than laying short texts out: layouts share it. The default
+// font map is per thread in Pango, so window threads may lay out text at once; a layout keeps its
+// context alive should it outlive the thread.
+PangoContext* ContextFor(const DeviceScale& scale) {
+  struct Kept {
+    DeviceScale scale;
+    std::unique_ptr<PangoContext, ContextUnref> context;
+  };
+  thread_local std::vector<Kept> kept;
+  for (const Kept& k : kept) {
+    if (k.scale == scale) return k.context.get();
+  }
+  if (kept.size() == kContextsPerThread) kept.erase(kept.begin());
+  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  SetFontOptions(context, scale);
+  kept.push_back(Kept{scale, std::unique_ptr<PangoContext, ContextUnref>(context)});
+  return context;
+}
+
 }  // namespace
 
 TextLayout::TextLayout(const String& text, const String& font, const DeviceScale& scale) {
-  // The default font map is per thread in Pango, so window threads may lay out text at once.
-  m_context.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
-  SetFontOptions(m_context.get(), scale);
-  m_layout.reset(pango_layout_new(m_context.get()));
+  m_layout.reset(pango_layout_new(ContextFor(scale)));
   PangoFontDescription* desc = FontFor(font);
   pango_layout_set_font_description(m_layout.get(), desc);
   pango_font_description_free(desc);

@@ -39,7 +39,6 @@ class TextLayout {
     void operator()(void* object) const { g_object_unref(object); }
   };
 
-  std::unique_ptr<PangoContext, Unref> m_context;
   std::unique_ptr<PangoLayout, Unref> m_layout;
 };
 
