@@ -43,6 +43,39 @@ status_t LoopQueue::PostTimer(int64_t serial) {
   return OK;
 }
 
+void LoopQueue::ArmTimer(int64_t serial, std::chrono::steady_clock::time_point due) {
+  std::lock_guard lock(m_mutex);
+  const bool earliest = m_timers.empty() || due < m_timers.begin()->first;
+  m_timers.emplace(due, serial);
+  // A waiting loop waits for the earliest time: a new earliest one shortens its wait.
+  if (earliest) m_changed.notify_all();
+}
+
+void LoopQueue::DisarmTimer(int64_t serial) {
+  std::lock_guard lock(m_mutex);
+  for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+    if (it->second != serial) continue;
+    // The loop is told at once when the time it waits for went, while the caller is busy anyway,
+    // rather than waking later for nothing.
+    if (it == m_timers.begin()) m_changed.notify_all();
+    m_timers.erase(it);
+    return;
+  }
+}
+
+void LoopQueue::QueueDueTimers() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!m_timers.empty() && m_timers.begin()->first <= now) {
+    m_entries.push_back(Entry{Message(), nullptr, m_timers.begin()->second});
+    ++m_posted;
+    m_timers.erase(m_timers.begin());
+  }
+}
+
+bool LoopQueue::TimerDue() const {
+  return !m_timers.empty() && m_timers.begin()->first <= std::chrono::steady_clock::now();
+}
+
 void LoopQueue::Posted() {
   if (PostBatch* batch = PostBatch::Current()) {
     batch->Hold(shared_from_this());
@@ -89,7 +122,15 @@ bool LoopQueue::IsRunning() const {
 
 bool LoopQueue::Pop(Entry* entry, bool wait) {
   std::unique_lock lock(m_mutex);
-  if (wait) m_changed.wait(lock, [this] { return m_closed || !m_entries.empty(); });
+  for (;;) {
+    QueueDueTimers();
+    if (!wait || m_closed || !m_entries.empty()) break;
+    if (m_timers.empty()) {
+      m_changed.wait(lock);
+    } else {
+      m_changed.wait_until(lock, m_timers.begin()->first);
+    }
+  }
   if (m_closed || m_entries.empty()) return false;
   *entry = std::move(m_entries.front());
   m_entries.pop_front();
@@ -133,7 +174,8 @@ void LoopQueue::AddPendingWork(int delta) {
 
 bool LoopQueue::HasQueuedMessages() const {
   std::lock_guard lock(m_mutex);
-  return std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.sync; });
+  return TimerDue() ||
+         std::any_of(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.sync; });
 }
 
 void LoopQueue::AnswerSyncs() {
@@ -145,7 +187,9 @@ void LoopQueue::AnswerSyncs() {
     // Work put off is work still to come: the requests wait for the idle after it.
     if (m_pendingWork > 0) return;
     held.swap(m_held);
-    // Idle itself may have posted to this looper: then the looper is not done yet.
+    // Idle itself may have posted to this looper, or a timer come due: then the looper is not
+    // done yet.
+    busy = TimerDue();
     for (const Entry& entry : m_entries) busy = busy || !entry.sync;
     posted = m_posted;
   }
@@ -160,6 +204,7 @@ void LoopQueue::Finish() {
     std::lock_guard lock(m_mutex);
     m_closed = true;
     m_state = State::kEnded;
+    m_timers.clear();
     dropped.swap(m_entries);
     held.swap(m_held);
     posted = m_posted;

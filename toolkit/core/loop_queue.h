@@ -3,15 +3,20 @@
 // It is shared (std::shared_ptr) by the looper, the sink of the looper's port and the looper
 // registry, so a sender that found the port just before the looper went away meets a closed
 // queue rather than freed memory. One mutex guards it; the loop blocks on a condition variable,
-// which a post inside a PostBatch (core/post_batch.h) signals only when the batch ends.
+// which a post inside a PostBatch (core/post_batch.h) signals only when the batch ends, and until
+// the earliest of the timers armed in it: a timer's tick is queued by the loop itself, when it
+// looks for its next message, so that no other thread wakes to hand it over.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/message.h"
@@ -47,6 +52,11 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
   // Appends the tick of the timer with this serial number (not 0). Only the toolkit's timers post
   // ticks, so no message from outside can pass for one. ERR_GONE once the queue is closed.
   status_t PostTimer(int64_t serial);
+  // The tick of the timer with this serial number (not 0) is queued once the steady clock has
+  // reached `due`, behind what was queued before the loop looked; an armed tick is forgotten by
+  // DisarmTimer, and once queued.
+  void ArmTimer(int64_t serial, std::chrono::steady_clock::time_point due);
+  void DisarmTimer(int64_t serial);
   // Appends a message whose content Pop takes; ERR_GONE once the queue is closed.
   status_t PostPending(const std::shared_ptr<PendingMessage>& message);
   // Wakes the loop, for the posts of a batch that has ended.
@@ -92,10 +102,16 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
 
   // After a post, under the lock: wakes the loop now, or has the calling thread's batch do it.
   void Posted();
+  // Under the lock: queues the ticks of the armed timers that have come due, earliest first.
+  void QueueDueTimers();
+  // Under the lock: whether an armed timer has come due and waits to be queued.
+  bool TimerDue() const;
 
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
   std::deque<Entry> m_entries;
+  // Armed timers: due time and serial number, earliest first.
+  std::set<std::pair<std::chrono::steady_clock::time_point, int64_t>> m_timers;
   std::vector<std::shared_ptr<SyncRound>> m_held;
   int m_pendingWork = 0;
   State m_state = State::kNew;

@@ -18,7 +18,8 @@ void LooperTimers::CountWork(const Timer& timer, int delta) {
 }
 
 void LooperTimers::Drop(std::vector<Timer>::iterator timer) {
-  timer->clock->Cancel(timer->handle);
+  if (std::shared_ptr<LoopQueue> queue = m_queue.lock())
+    timer->clock->Cancel(*queue, timer->serial);
   CountWork(*timer, -1);
   m_timers.erase(timer);
 }
@@ -30,11 +31,11 @@ void LooperTimers::Add(int token, int id, bigtime_t delay, bool work) {
   if (same != m_timers.end()) Drop(same);
   const int64_t serial = ++m_lastSerial;
   std::shared_ptr<TimerClock> clock = timer_clock();
-  const uint64_t handle =
-      clock->Schedule(clock->Now() + std::max<bigtime_t>(delay, 0), [queue = m_queue, serial] {
-        if (std::shared_ptr<LoopQueue> target = queue.lock()) target->PostTimer(serial);
-      });
-  m_timers.push_back(Timer{token, id, serial, handle, std::move(clock), work});
+  // A queue that is gone takes no tick; the timer is only kept for Remove.
+  if (std::shared_ptr<LoopQueue> queue = m_queue.lock()) {
+    clock->Schedule(clock->Now() + std::max<bigtime_t>(delay, 0), *queue, serial);
+  }
+  m_timers.push_back(Timer{token, id, serial, std::move(clock), work});
   CountWork(m_timers.back(), 1);
 }
 

@@ -45,7 +45,6 @@ class LooperTimers {
     int token;
     int id;
     int64_t serial;
-    uint64_t handle;
     std::shared_ptr<TimerClock> clock;
     bool work;
   };

@@ -3,7 +3,7 @@
 
 namespace os {
 
-uint64_t TimerQueue::Add(bigtime_t due, TimerClock::Callback fire) {
+uint64_t TimerQueue::Add(bigtime_t due, Callback fire) {
   const uint64_t handle = ++m_lastHandle;
   m_due.emplace(std::make_pair(due, handle), std::move(fire));
   return handle;
@@ -18,14 +18,9 @@ void TimerQueue::Remove(uint64_t handle) {
   }
 }
 
-std::optional<bigtime_t> TimerQueue::NextDue() const {
-  if (m_due.empty()) return std::nullopt;
-  return m_due.begin()->first.first;
-}
-
-std::optional<TimerClock::Callback> TimerQueue::TakeDue(bigtime_t now) {
+std::optional<TimerQueue::Callback> TimerQueue::TakeDue(bigtime_t now) {
   if (m_due.empty() || m_due.begin()->first.first > now) return std::nullopt;
-  TimerClock::Callback fire = std::move(m_due.begin()->second);
+  Callback fire = std::move(m_due.begin()->second);
   m_due.erase(m_due.begin());
   return fire;
 }
