@@ -3,8 +3,8 @@
 // tests' harness), prints "display :N" once openbox manages windows, and then reads commands
 // from standard input, one a line, answering each on standard output once it has taken effect:
 //
-//   dock CLASS         waits for a viewable window whose WM_CLASS instance is CLASS (the panel
-//                      under test)                                      -> "dock 0xID"
+//   dock CLASS         waits until the window manager lists a viewable window whose WM_CLASS
+//                      instance is CLASS (the panel under test)          -> "dock 0xID"
 //   create N [DESKTOP] maps N windows on the current desktop, or on desktop number DESKTOP;
 //                      answered once the window manager lists all of them in _NET_CLIENT_LIST
 //                                                                        -> "created N"
@@ -326,9 +326,9 @@ int Run() {
     if (command == "dock") {
       std::string instance;
       in >> instance;
-      dock = x.WaitForClass(instance);
+      dock = x.WaitForListedClass(instance);
       if (dock == XCB_WINDOW_NONE) {
-        Answer("error no viewable window of class " + instance);
+        Answer("error the window manager lists no viewable window of class " + instance);
       } else {
         char id[16];
         std::snprintf(id, sizeof(id), "0x%x", dock);

@@ -199,6 +199,26 @@ xcb_window_t XClient::WaitForClass(const std::string& instance, milliseconds dea
   return found;
 }
 
+xcb_window_t XClient::WaitForListedClass(const std::string& instance, milliseconds deadline) {
+  SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+  xcb_window_t found = XCB_WINDOW_NONE;
+  WaitUntil(
+      [&] {
+        const auto listed = Property32(Root(), "_NET_CLIENT_LIST");
+        if (!listed) return false;
+        for (xcb_window_t w : *listed) {
+          const std::optional<std::string> cls = PropertyBytes(w, "WM_CLASS");
+          if (cls && std::string(cls->c_str()) == instance && IsViewable(w)) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      deadline);
+  return found;
+}
+
 bool XClient::WaitForWindow(xcb_window_t window, milliseconds deadline) {
   SelectInput(Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
   return WaitUntil([&] { return RootGeometry(window).has_value(); }, deadline);

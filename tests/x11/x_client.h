@@ -72,6 +72,11 @@ class XClient {
   std::vector<xcb_window_t> AllByClass(const std::string& instance);
   // Waits until a viewable window of that class exists (root substructure events wake it).
   xcb_window_t WaitForClass(const std::string& instance, milliseconds deadline = WATCHDOG);
+  // Waits until the window manager lists (_NET_CLIENT_LIST) a viewable window of that class. It
+  // reads only the listed windows, where WaitForClass walks the whole tree (a window manager's
+  // frames hold dozens of windows, two round trips each) after every root event: a waiter that
+  // times a start sees the listing within a round trip or two, not a walk or two later.
+  xcb_window_t WaitForListedClass(const std::string& instance, milliseconds deadline = WATCHDOG);
   // Waits until the server has `window`, which another connection creates: the server may serve
   // this client's next requests before that connection's, and a request naming a window it does
   // not have yet fails. Root substructure events wake it.
