@@ -1,7 +1,7 @@
 // Tarvo end to end on X alone: the dock's EWMH properties, the desktop button, a pager's desktop
-// switch, the window manager's close request, an idle process and what it leaves unloaded,
-// on Xvfb under openbox and observed only through X as a user or another client would see it
-// (queries, XTEST input).
+// switch, the window manager's close request, an idle process and what it leaves unloaded or
+// loads late, on Xvfb under openbox and observed only through X as a user or another client would
+// see it (queries, XTEST input).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -96,6 +96,23 @@ TEST_F(TarvoTest, AnX11SessionLoadsTheX11BackendAloneAndNoSvgRenderer) {
        {"display-wayland.so", "libwayland-client.so", "libxkbcommon.so", "librsvg-2.so"}) {
     EXPECT_FALSE(MapsLibrary(files, other)) << other;
   }
+}
+
+// Pango and the libraries it brings are opened with the first text the strip lays out: an empty
+// desktop shows none, a window's button its title.
+TEST_F(TarvoTest, TheTextLibrariesComeWithTheFirstTitle) {
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(DockAtTheBottom());
+  ASSERT_TRUE(session->Sync());
+  const pid_t pid = session->Process().Pid();
+  for (const char* text : {"libpangocairo-1.0.so", "libharfbuzz.so", "libgobject-2.0.so"}) {
+    EXPECT_FALSE(MapsLibrary(MappedFiles(pid), text)) << text;
+  }
+  const xcb_window_t client = x().CreateClient("titled", {50, 50, 200, 100});
+  ASSERT_TRUE(x().WaitUntil(
+      [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), client); }));
+  ASSERT_TRUE(session->Sync());
+  EXPECT_TRUE(MapsLibrary(MappedFiles(pid), "libpangocairo-1.0.so"));
 }
 
 // The states of a client window as ICCCM's WM_STATE gives them: 1 normal, 3 iconic.

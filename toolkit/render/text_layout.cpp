@@ -29,9 +29,10 @@ std::string CleanText(const std::string& text) {
     }
     if (bytes.size() > TextLayout::kMaxBytes + 4) break;
   }
-  gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+  const PangoLibrary& pango = pango_library();
+  gchar* valid = pango.utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
   std::string clean(valid);
-  g_free(valid);
+  pango.free(valid);
   if (clean.size() > TextLayout::kMaxBytes) {
     size_t cut = TextLayout::kMaxBytes;
     while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xc0) == 0x80) --cut;
@@ -41,13 +42,14 @@ std::string CleanText(const std::string& text) {
 }
 
 PangoFontDescription* FontFor(const String& font) {
-  PangoFontDescription* desc = pango_font_description_from_string(font.c_str());
-  const int size = pango_font_description_get_size(desc);
+  const PangoLibrary& pango = pango_library();
+  PangoFontDescription* desc = pango.font_description_from_string(font.c_str());
+  const int size = pango.font_description_get_size(desc);
   if (size > kMaxFontSize) {
-    if (pango_font_description_get_size_is_absolute(desc)) {
-      pango_font_description_set_absolute_size(desc, kMaxFontSize);
+    if (pango.font_description_get_size_is_absolute(desc)) {
+      pango.font_description_set_absolute_size(desc, kMaxFontSize);
     } else {
-      pango_font_description_set_size(desc, kMaxFontSize);
+      pango.font_description_set_size(desc, kMaxFontSize);
     }
   }
   return desc;
@@ -63,9 +65,9 @@ void SetFontOptions(PangoContext* context, const DeviceScale& scale) {
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-  pango_cairo_context_set_font_options(context, options);
+  pango_library().cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(context, kLogicalDpi * scale.Factor());
+  pango_library().cairo_context_set_resolution(context, kLogicalDpi * scale.Factor());
 }
 
 // Scales one thread lays text out at, each with a context of its own, kept for the thread's
@@ -73,7 +75,7 @@ void SetFontOptions(PangoContext* context, const DeviceScale& scale) {
 constexpr size_t kContextsPerThread = 4;
 
 struct ContextUnref {
-  void operator()(PangoContext* context) const { g_object_unref(context); }
+  void operator()(PangoContext* context) const { pango_library().object_unref(context); }
 };
 
 // The calling thread's context for `scale`. A context is the fonts' set-up, not per text, and
@@ -90,7 +92,8 @@ PangoContext* ContextFor(const DeviceScale& scale) {
     if (k.scale == scale) return k.context.get();
   }
   if (kept.size() == kContextsPerThread) kept.erase(kept.begin());
-  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  const PangoLibrary& pango = pango_library();
+  PangoContext* context = pango.font_map_create_context(pango.cairo_font_map_get_default());
   SetFontOptions(context, scale);
   kept.push_back(Kept{scale, std::unique_ptr<PangoContext, ContextUnref>(context)});
   return context;
@@ -99,30 +102,31 @@ PangoContext* ContextFor(const DeviceScale& scale) {
 }  // namespace
 
 TextLayout::TextLayout(const String& text, const String& font, const DeviceScale& scale) {
-  m_layout.reset(pango_layout_new(ContextFor(scale)));
+  const PangoLibrary& pango = pango_library();
+  m_layout.reset(pango.layout_new(ContextFor(scale)));
   PangoFontDescription* desc = FontFor(font);
-  pango_layout_set_font_description(m_layout.get(), desc);
-  pango_font_description_free(desc);
-  pango_layout_set_single_paragraph_mode(m_layout.get(), TRUE);
+  pango.layout_set_font_description(m_layout.get(), desc);
+  pango.font_description_free(desc);
+  pango.layout_set_single_paragraph_mode(m_layout.get(), TRUE);
   const std::string clean = CleanText(text.str());
-  pango_layout_set_text(m_layout.get(), clean.data(), static_cast<int>(clean.size()));
+  pango.layout_set_text(m_layout.get(), clean.data(), static_cast<int>(clean.size()));
 }
 
 void TextLayout::Ellipsize(int width) {
   width = std::clamp(width, 0, INT_MAX / PANGO_SCALE);
-  pango_layout_set_width(m_layout.get(), width * PANGO_SCALE);
-  pango_layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_END);
+  pango_library().layout_set_width(m_layout.get(), width * PANGO_SCALE);
+  pango_library().layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_END);
 }
 
 IPoint TextLayout::Size() const {
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
+  pango_library().layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
   return {logical.width, logical.height};
 }
 
 PixelRect TextLayout::InkAt(int x, int y) const {
   PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
+  pango_library().layout_get_pixel_extents(m_layout.get(), &ink, &logical);
   if (ink.width <= 0 || ink.height <= 0) return {};
   // Positions are relative to the layout's origin; the caller places the logical box.
   const int64_t left = int64_t{x} + ink.x - logical.x, top = int64_t{y} + ink.y - logical.y;
@@ -134,13 +138,14 @@ PixelRect TextLayout::InkAt(int x, int y) const {
 
 void TextLayout::Show(cairo_t* cr, int x, int y) const {
   PangoRectangle logical;
-  pango_layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
+  const PangoLibrary& pango = pango_library();
+  pango.layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
   cairo_move_to(cr, double(x) - logical.x, double(y) - logical.y);
-  pango_cairo_show_layout(cr, m_layout.get());
+  pango.cairo_show_layout(cr, m_layout.get());
 }
 
 int TextLayout::UnknownGlyphs() const {
-  return pango_layout_get_unknown_glyphs_count(m_layout.get());
+  return pango_library().layout_get_unknown_glyphs_count(m_layout.get());
 }
 
 }  // namespace os

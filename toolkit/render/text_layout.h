@@ -3,13 +3,12 @@
 // scale other than 1 is laid out at that many times the resolution: its sizes are device pixels.
 #pragma once
 
-#include <pango/pangocairo.h>
-
 #include <memory>
 
 #include "core/device_scale.h"
 #include "core/geometry.h"
 #include "core/os_string.h"
+#include "render/pango_library.h"
 #include "render/pixel_rect.h"
 
 namespace os {
@@ -36,7 +35,7 @@ class TextLayout {
 
  private:
   struct Unref {
-    void operator()(void* object) const { g_object_unref(object); }
+    void operator()(void* object) const { pango_library().object_unref(object); }
   };
 
   std::unique_ptr<PangoLayout, Unref> m_layout;

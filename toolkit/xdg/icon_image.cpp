@@ -65,7 +65,7 @@ std::shared_ptr<const IconPixels> fitted(const Bitmap& picture, int side) {
 }
 
 struct GObjectRelease {
-  void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+  void operator()(RsvgHandle* handle) const { svg_library()->object_unref(handle); }
 };
 
 std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes, int side) {
@@ -75,7 +75,7 @@ std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes, int side) {
   std::unique_ptr<RsvgHandle, GObjectRelease> svg(
       rsvg->new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
   if (!svg) {
-    g_clear_error(&error);
+    rsvg->clear_error(&error);
     return nullptr;
   }
   CairoSurfacePtr target = new_icon_surface(side);
@@ -84,7 +84,7 @@ std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes, int side) {
     CairoContextPtr cr(cairo_create(target.get()));
     const RsvgRectangle viewport{0, 0, double(side), double(side)};
     const bool drawn = rsvg->render_document(svg.get(), cr.get(), &viewport, &error);
-    g_clear_error(&error);
+    rsvg->clear_error(&error);
     if (!drawn) return nullptr;
   }
   return to_icon(target.get(), side);

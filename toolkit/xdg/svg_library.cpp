@@ -19,8 +19,11 @@ std::optional<SvgLibrary> open_library() {
           dlsym(library, "rsvg_handle_new_from_data")),
       reinterpret_cast<decltype(&rsvg_handle_render_document)>(
           dlsym(library, "rsvg_handle_render_document")),
+      reinterpret_cast<decltype(&g_object_unref)>(dlsym(library, "g_object_unref")),
+      reinterpret_cast<decltype(&g_clear_error)>(dlsym(library, "g_clear_error")),
   };
-  if (!functions.new_from_data || !functions.render_document) {
+  if (!functions.new_from_data || !functions.render_document || !functions.object_unref ||
+      !functions.clear_error) {
     dlclose(library);
     return std::nullopt;
   }

@@ -13,6 +13,9 @@ namespace os::xdg {
 struct SvgLibrary {
   decltype(&rsvg_handle_new_from_data) new_from_data;
   decltype(&rsvg_handle_render_document) render_document;
+  // GLib's, which librsvg brings along: nothing else in a backend links GLib.
+  decltype(&g_object_unref) object_unref;
+  decltype(&g_clear_error) clear_error;
 };
 
 // The renderer's functions; null when the library cannot be loaded (then SVG icons are simply not
