@@ -7,6 +7,12 @@ now_ms() {
   local us=${EPOCHREALTIME/[.,]/}
   echo $((us / 1000))
 }
+# The same into the variable VAR (clock_ms VAR), for a moment that is timed: $(now_ms) forks a
+# subshell, which takes about a millisecond before or after the clock is read.
+clock_ms() {
+  local us=${EPOCHREALTIME/[.,]/}
+  printf -v "$1" '%s' $((us / 1000))
+}
 
 # utime + stime of a process and all its threads, in clock ticks, and in milliseconds.
 cpu_ticks() {
