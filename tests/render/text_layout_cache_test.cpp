@@ -1,10 +1,17 @@
 // The text layouts a view keeps: the same text in the same room is laid out once; a new text, font,
-// scale or room, or another thread, lays it out anew; a few texts drawn in turn all stay.
+// scale or room, or another thread, lays it out anew, exactly as a layout made for it; a few texts
+// drawn in turn all stay.
 #include "render/text_layout_cache.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "render/cairo_handles.h"
 
 namespace {
 
@@ -12,6 +19,34 @@ using os::TextLayout;
 using os::TextLayoutCache;
 
 const os::DeviceScale kOne;
+
+// The pixels of a layout drawn in black on a transparent surface wide enough for it.
+std::vector<unsigned char> Drawn(const TextLayout& layout) {
+  const os::IPoint size = layout.Size();
+  os::CairoSurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(size.x, 1), std::max(size.y, 1)));
+  {
+    os::CairoContextPtr cr(cairo_create(surface.get()));
+    layout.Show(cr.get(), 0, 0);
+  }
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  return {data, data + static_cast<size_t>(cairo_image_surface_get_stride(surface.get())) *
+                           static_cast<size_t>(std::max(size.y, 1))};
+}
+
+// Whether the cache's layout is the one made afresh for the same text, font, scale and room.
+void ExpectLaidOutAsNew(const TextLayout& got, const char* text, const char* font,
+                        const os::DeviceScale& scale, int width, bool ellipsize) {
+  TextLayout want(text, font, scale);
+  if (ellipsize && want.Size().x > width) want.Ellipsize(width);
+  EXPECT_EQ(got.Size(), want.Size()) << text;
+  const os::PixelRect gotInk = got.InkAt(0, 0), wantInk = want.InkAt(0, 0);
+  EXPECT_EQ(std::vector<int>({gotInk.left, gotInk.top, gotInk.right, gotInk.bottom}),
+            std::vector<int>({wantInk.left, wantInk.top, wantInk.right, wantInk.bottom}))
+      << text;
+  EXPECT_EQ(Drawn(got), Drawn(want)) << text;
+}
 
 TEST(TextLayoutCacheTest, KeepsALayoutUntilTextFontOrRoomChange) {
   TextLayoutCache cache;
@@ -28,7 +63,7 @@ TEST(TextLayoutCacheTest, KeepsALayoutUntilTextFontOrRoomChange) {
         Case{"Terminal", "Sans 9", 99, true}, Case{"Terminal", "Sans 9", 100, false}}) {
     SCOPED_TRACE(std::string(c.text) + " / " + c.font + " / " + std::to_string(c.width));
     const TextLayout* other = &cache.Get(c.text, c.font, kOne, c.width, c.ellipsize);
-    EXPECT_NE(other, first);
+    ExpectLaidOutAsNew(*other, c.text, c.font, kOne, static_cast<int>(c.width), c.ellipsize);
     EXPECT_EQ(&cache.Get(c.text, c.font, kOne, c.width, c.ellipsize), other);
   }
   EXPECT_NE(&cache.Get("Terminal", "Sans 9", os::DeviceScale(2.0), 100, true),
@@ -42,6 +77,29 @@ TEST(TextLayoutCacheTest, EllipsizesToTheRoomOnlyWhenAsked) {
   const int whole = cache.Get(text, "Sans 9", kOne, 40, false).Size().x;
   EXPECT_GT(whole, 40);
   EXPECT_LE(cache.Get(text, "Sans 9", kOne, 40, true).Size().x, 40);
+}
+
+// A text that comes when the cache is full takes the place of the oldest one, in its layout when
+// the font and scale are the same: what that layout showed before (an ellipsis, another width)
+// must leave no trace.
+TEST(TextLayoutCacheTest, ALayoutThatTakesANewTextLaysItOutAsANewOne) {
+  const char* longText = "a title far too long for a room of forty pixels, cut with an ellipsis";
+  struct Case {
+    const char* text;
+    int width;
+    bool ellipsize;
+  };
+  for (const Case& c :
+       {Case{"Terminal", 40, true}, Case{"Terminal", 200, false}, Case{longText, 400, false},
+        Case{longText, 60, true}, Case{"", 40, true}, Case{"w12-3456", 40, true}}) {
+    SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.width));
+    TextLayoutCache cache;
+    for (size_t i = 0; i < TextLayoutCache::kEntries; ++i) {
+      cache.Get(longText + std::string(i, '!'), "Sans 9", kOne, 40, true);
+    }
+    ExpectLaidOutAsNew(cache.Get(c.text, "Sans 9", kOne, c.width, c.ellipsize), c.text, "Sans 9",
+                       kOne, c.width, c.ellipsize);
+  }
 }
 
 TEST(TextLayoutCacheTest, KeepsAFewTextsDrawnInTurn) {

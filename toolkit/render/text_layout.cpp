@@ -108,6 +108,13 @@ TextLayout::TextLayout(const String& text, const String& font, const DeviceScale
   pango.layout_set_font_description(m_layout.get(), desc);
   pango.font_description_free(desc);
   pango.layout_set_single_paragraph_mode(m_layout.get(), TRUE);
+  SetText(text);
+}
+
+void TextLayout::SetText(const String& text) {
+  const PangoLibrary& pango = pango_library();
+  pango.layout_set_ellipsize(m_layout.get(), PANGO_ELLIPSIZE_NONE);
+  pango.layout_set_width(m_layout.get(), -1);
   const std::string clean = CleanText(text.str());
   pango.layout_set_text(m_layout.get(), clean.data(), static_cast<int>(clean.size()));
 }

@@ -21,6 +21,9 @@ class TextLayout {
 
   TextLayout(const String& text, const String& font, const DeviceScale& scale = DeviceScale());
 
+  // Lays `text` out in place of what the layout held, as a layout made for it in the same font
+  // and scale would: with no limit to its width. Cheaper than a new layout.
+  void SetText(const String& text);
   // Limits the line to `width` pixels, ending it with "…" where it does not fit.
   void Ellipsize(int width);
   // The logical extent: the advance width and the line height, as TextExtent reports them.

@@ -18,11 +18,20 @@ const TextLayout& TextLayoutCache::Get(const String& text, const String& font,
     std::rotate(hit, hit + 1, m_entries.end());
     return *m_entries.back().layout;
   }
-  auto layout = std::make_unique<TextLayout>(text, font, scale);
+  std::unique_ptr<TextLayout> layout;
+  if (m_entries.size() == kEntries) {
+    // The least recently used layout makes room; in the same font it takes the new text.
+    Entry& oldest = m_entries.front();
+    if (oldest.thread == thread && oldest.scale == scale && oldest.font == font) {
+      layout = std::move(oldest.layout);
+      layout->SetText(text);
+    }
+    m_entries.erase(m_entries.begin());
+  }
+  if (!layout) layout = std::make_unique<TextLayout>(text, font, scale);
   if (ellipsize && layout->Size().x > width) {
     layout->Ellipsize(static_cast<int>(std::min<int64_t>(width, kCoordinateLimit)));
   }
-  if (m_entries.size() == kEntries) m_entries.erase(m_entries.begin());
   m_entries.push_back(Entry{text, font, scale, width, ellipsize, thread, std::move(layout)});
   return *m_entries.back().layout;
 }

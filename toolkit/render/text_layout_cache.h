@@ -16,8 +16,10 @@ namespace os {
 // Laying a line out (a Pango context with its fonts, shaping, ellipsizing) costs far more than
 // drawing it, and a view mostly draws the same few texts in the same room again. A layout is kept
 // under its text, font, device scale, room and whether it may end in an ellipsis, and made again
-// when any of those changes. Entries are per thread, as Pango's font maps are: a view that draws on
-// another thread than before lays its text out anew. Used by one thread at a time, like the view.
+// when any of those changes; a text that changes (a window's title) takes the place of the least
+// recently used one in its layout, which costs less than a new layout. Entries are per thread, as
+// Pango's font maps are: a view that draws on another thread than before lays its text out anew.
+// Used by one thread at a time, like the view.
 class TextLayoutCache {
  public:
   // At most this many layouts are kept: a view that draws more texts than that per paint (a long
