@@ -40,23 +40,20 @@ void EventReader::Stop() {
   m_thread.join();
 }
 
-std::vector<std::pair<int, PolledSource*>> EventReader::Prepare(bool& full) {
+void EventReader::Prepare(bool& full) {
   std::lock_guard<std::mutex> hold(m_connection.Lock());
   wl_display* d = m_connection.get();
-  while (wl_display_prepare_read(d) != 0) {
-    if (wl_display_dispatch_pending(d) < 0) m_connection.Lost();
-  }
+  // Events that another thread read meanwhile are handled before the reader may read.
+  while (wl_display_prepare_read(d) != 0) Dispatch();
   // What other threads could not send (a full socket) goes now, or once the socket drains.
   full = !m_connection.FlushWaiting();
-  std::vector<std::pair<int, PolledSource*>> fds;
+  m_others.clear();
   for (PolledSource* source : m_sources) {
-    for (int fd : source->Descriptors()) fds.emplace_back(fd, source);
+    for (int fd : source->Descriptors()) m_others.emplace_back(fd, source);
   }
-  return fds;
 }
 
 void EventReader::Dispatch() {
-  std::lock_guard<std::mutex> hold(m_connection.Lock());
   // What one read brought wakes each looper once, when it is all handled.
   const PostBatch posts;
   try {
@@ -73,11 +70,11 @@ void EventReader::Run() {
   std::vector<pollfd> fds;
   for (;;) {
     bool full = false;
-    const std::vector<std::pair<int, PolledSource*>> others = Prepare(full);
+    Prepare(full);
     fds.clear();
     fds.push_back({wl_display_get_fd(d), short(POLLIN | (full ? POLLOUT : 0)), 0});
     fds.push_back({m_connection.WakeFd(), POLLIN, 0});
-    for (const auto& [fd, source] : others) fds.push_back({fd, POLLIN, 0});
+    for (const auto& [fd, source] : m_others) fds.push_back({fd, POLLIN, 0});
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
       wl_display_cancel_read(d);
       m_connection.Lost();
@@ -87,7 +84,10 @@ void EventReader::Run() {
     } else {
       wl_display_cancel_read(d);
     }
-    Dispatch();
+    {
+      std::lock_guard<std::mutex> hold(m_connection.Lock());
+      Dispatch();
+    }
     if (fds[1].revents & POLLIN) {
       uint64_t count = 0;
       [[maybe_unused]] const ssize_t n = read(m_connection.WakeFd(), &count, sizeof(count));
@@ -96,7 +96,7 @@ void EventReader::Run() {
     for (size_t i = 2; i < fds.size(); ++i) {
       if (!(fds[i].revents & (POLLIN | POLLERR | POLLHUP))) continue;
       std::lock_guard<std::mutex> hold(m_connection.Lock());
-      others[i - 2].second->Ready(fds[i].fd);
+      m_others[i - 2].second->Ready(fds[i].fd);
     }
   }
 }

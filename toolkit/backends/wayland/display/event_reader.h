@@ -32,13 +32,16 @@ class EventReader {
  private:
   void Run();
   // Prepares the read, dispatching what is queued already, flushes (`full`: the socket is full)
-  // and gives the other sources' descriptors; under the lock.
-  std::vector<std::pair<int, PolledSource*>> Prepare(bool& full);
+  // and lists the other sources' descriptors in m_others; takes the lock.
+  void Prepare(bool& full);
+  // Handles the events read, in one batch of posts; under the lock.
   void Dispatch();
 
   WlConnection& m_connection;
   // Under the connection's lock.
   std::vector<PolledSource*> m_sources;
+  // The reader's own: the descriptors of m_sources it waits on now, kept from one wait to the next.
+  std::vector<std::pair<int, PolledSource*>> m_others;
   std::atomic<bool> m_stopping{false};
   std::thread m_thread;
 };

@@ -45,8 +45,14 @@ registry::WindowView ForeignToplevel::View() const {
   view.minimized = m_shownStates.minimized;
   view.active = m_shownStates.active;
   view.monitors = m_shownMonitors;
-  if (m_icons) view.icon = m_icons(m_shownAppId);
+  view.icon = m_icon;
   return view;
+}
+
+void ForeignToplevel::FindIcon() {
+  if (m_iconFound) return;
+  m_icon = m_icons ? m_icons(m_shownAppId) : nullptr;
+  m_iconFound = true;
 }
 
 void ForeignToplevel::Monitors(std::vector<std::string> names) {
@@ -57,13 +63,17 @@ void ForeignToplevel::Monitors(std::vector<std::string> names) {
 void ForeignToplevel::Done() {
   if (m_closed) return;
   if (m_title) m_shownTitle = std::move(*m_title);
-  if (m_appId) m_shownAppId = std::move(*m_appId);
+  if (m_appId && *m_appId != m_shownAppId) {
+    m_shownAppId = std::move(*m_appId);
+    m_iconFound = false;
+  }
   if (m_states) m_shownStates = *m_states;
   if (m_monitors) m_shownMonitors = std::move(*m_monitors);
   m_monitors.reset();
   m_title.reset();
   m_appId.reset();
   m_states.reset();
+  FindIcon();
   if (m_window) {
     m_window->Show(View());
   } else {
@@ -81,7 +91,10 @@ void ForeignToplevel::Closed() {
 }
 
 void ForeignToplevel::IconsChanged() {
-  if (m_window) m_window->Show(View());
+  m_iconFound = false;
+  if (!m_window) return;
+  FindIcon();
+  m_window->Show(View());
 }
 
 void ForeignToplevel::Reannounce() {

@@ -74,6 +74,8 @@ class ForeignToplevel {
 
  private:
   registry::WindowView View() const;
+  // Looks the icon of the shown app_id up, unless it was looked up for it already.
+  void FindIcon();
 
   const String m_id;
   const IconFinder m_icons;
@@ -91,6 +93,10 @@ class ForeignToplevel {
   // What the last done applied.
   std::string m_shownTitle, m_shownAppId;
   States m_shownStates;
+  // The icon found for m_shownAppId, once m_iconFound: a title changes far more often than the
+  // app_id, and the lookup is only worth making again when the app_id or the icons change.
+  std::shared_ptr<const IconPixels> m_icon;
+  bool m_iconFound = false;
   bool m_closed = false;
   std::unique_ptr<registry::ListedWindow> m_window;
 };
