@@ -2,6 +2,12 @@
 #include "core/message.h"
 
 namespace os {
+namespace {
+
+// Names a message makes room for with its first: a window's notification has up to a dozen.
+constexpr size_t kFieldsAtFirst = 12;
+
+}  // namespace
 
 const Message::Field* Message::FieldNamed(const char* name) const {
   if (name == nullptr) return nullptr;
@@ -16,10 +22,12 @@ status_t Message::Add(const char* name, int type, Value value) {
   for (Field& field : m_fields) {
     if (field.name != name) continue;
     if (field.type != type) return ERR_BAD_TYPE;
-    field.values.push_back(std::move(value));
+    field.more.push_back(std::move(value));
     return OK;
   }
-  m_fields.push_back(Field{name, type, {std::move(value)}});
+  // A message mostly gets several names: room for a few at once rather than growing by one.
+  if (m_fields.empty()) m_fields.reserve(kFieldsAtFirst);
+  m_fields.push_back(Field{name, type, std::move(value), {}});
   return OK;
 }
 
@@ -27,8 +35,8 @@ status_t Message::Find(const char* name, int type, int index, const Value** out)
   const Field* field = FieldNamed(name);
   if (field == nullptr) return ERR_NOT_FOUND;
   if (field->type != type) return ERR_BAD_TYPE;
-  if (index < 0 || static_cast<size_t>(index) >= field->values.size()) return ERR_BAD_INDEX;
-  *out = &field->values[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= field->Count()) return ERR_BAD_INDEX;
+  *out = &field->At(static_cast<size_t>(index));
   return OK;
 }
 
@@ -64,7 +72,7 @@ status_t Message::GetNameInfo(const char* name, int* type, int* count) const {
   const Field* field = FieldNamed(name);
   if (field == nullptr) return ERR_NOT_FOUND;
   if (type != nullptr) *type = field->type;
-  if (count != nullptr) *count = static_cast<int>(field->values.size());
+  if (count != nullptr) *count = static_cast<int>(field->Count());
   return OK;
 }
 

@@ -78,10 +78,16 @@ class Message {
  private:
   using Value = std::variant<bool, int32_t, int64_t, float, double, String, const void*, Rect,
                              Point, IPoint, Color32_s>;
+  // Most names hold one value: the first lies in the field itself, so that adding and copying
+  // it allocates nothing of its own; further ones follow in `more`.
   struct Field {
     std::string name;
     int type;
-    std::vector<Value> values;
+    Value first;
+    std::vector<Value> more;
+
+    size_t Count() const { return 1 + more.size(); }
+    const Value& At(size_t index) const { return index == 0 ? first : more[index - 1]; }
   };
 
   status_t Add(const char* name, int type, Value value);
