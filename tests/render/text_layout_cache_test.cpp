@@ -102,6 +102,23 @@ TEST(TextLayoutCacheTest, ALayoutThatTakesANewTextLaysItOutAsANewOne) {
   }
 }
 
+// A text in a room just as wide as it, or one pixel narrower, right-to-left text and a text of
+// both directions: the cache limits the layout to the room before laying it out, which must give
+// what a layout made at the text's whole width and ellipsized only when that is wider gives.
+TEST(TextLayoutCacheTest, EllipsizesExactlyWhenTheWholeTextIsWiderThanTheRoom) {
+  for (const char* text :
+       {"Terminal", "w12-3456", "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
+        "\u0645\u0631\u062d\u0628\u0627 Terminal 2"}) {
+    const int whole = TextLayout(text, "Sans 9", kOne).Size().x;
+    for (int width : {whole + 1, whole, whole - 1, whole / 2, 0}) {
+      SCOPED_TRACE(std::string(text) + " / " + std::to_string(width));
+      TextLayoutCache cache;
+      ExpectLaidOutAsNew(cache.Get(text, "Sans 9", kOne, width, true), text, "Sans 9", kOne, width,
+                         true);
+    }
+  }
+}
+
 TEST(TextLayoutCacheTest, KeepsAFewTextsDrawnInTurn) {
   TextLayoutCache cache;
   const char* texts[] = {"Minimize", "Top", "Close", "Other"};

@@ -29,9 +29,9 @@ const TextLayout& TextLayoutCache::Get(const String& text, const String& font,
     m_entries.erase(m_entries.begin());
   }
   if (!layout) layout = std::make_unique<TextLayout>(text, font, scale);
-  if (ellipsize && layout->Size().x > width) {
-    layout->Ellipsize(static_cast<int>(std::min<int64_t>(width, kCoordinateLimit)));
-  }
+  // Limited to the room before it is laid out: a text that fits comes out as without the limit,
+  // and one that does not is laid out once, with its ellipsis, not first at its whole width.
+  if (ellipsize) layout->Ellipsize(static_cast<int>(std::min<int64_t>(width, kCoordinateLimit)));
   m_entries.push_back(Entry{text, font, scale, width, ellipsize, thread, std::move(layout)});
   return *m_entries.back().layout;
 }
