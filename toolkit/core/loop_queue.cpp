@@ -7,6 +7,7 @@
 #include "core/codes.h"
 #include "core/post_batch.h"
 #include "core/sync_round.h"
+#include "core/wake_hold.h"
 
 namespace os {
 
@@ -19,18 +20,20 @@ LoopQueue::~LoopQueue() {
 status_t LoopQueue::Post(Message&& message) {
   std::lock_guard lock(m_mutex);
   if (m_closed) return ERR_GONE;
-  m_entries.push_back(Entry{std::move(message), nullptr});
+  const bool notice = WakeHold::InNotices();
+  m_entries.push_back(Entry{std::move(message), nullptr, 0, nullptr, notice});
   ++m_posted;
-  Posted();
+  Posted(notice);
   return OK;
 }
 
 status_t LoopQueue::PostPending(const std::shared_ptr<PendingMessage>& message) {
   std::lock_guard lock(m_mutex);
   if (m_closed) return ERR_GONE;
-  m_entries.push_back(Entry{Message(), nullptr, 0, message});
+  const bool notice = WakeHold::InNotices();
+  m_entries.push_back(Entry{Message(), nullptr, 0, message, notice});
   ++m_posted;
-  Posted();
+  Posted(notice);
   return OK;
 }
 
@@ -39,7 +42,7 @@ status_t LoopQueue::PostTimer(int64_t serial) {
   if (m_closed) return ERR_GONE;
   m_entries.push_back(Entry{Message(), nullptr, serial});
   ++m_posted;
-  m_changed.notify_all();
+  Signal();
   return OK;
 }
 
@@ -76,17 +79,31 @@ bool LoopQueue::TimerDue() const {
   return !m_timers.empty() && m_timers.begin()->first <= std::chrono::steady_clock::now();
 }
 
-void LoopQueue::Posted() {
+void LoopQueue::Posted(bool notice) {
+  WakeHold* hold = notice ? WakeHold::Current() : nullptr;
+  if (hold != nullptr && m_noticesTaken) {
+    // The loop took notices less than a span ago and shows them: more wait for the span's end.
+    const bigtime_t due = *m_noticesTaken + hold->Span();
+    if (hold->Now() < due) return hold->Hold(shared_from_this(), due);
+  }
   if (PostBatch* batch = PostBatch::Current()) {
     batch->Hold(shared_from_this());
-  } else {
-    m_changed.notify_all();
+    return;
   }
+  Signal();
+  // Notices that waited in the thread's hold go along with this wake-up.
+  if (WakeHold* own = WakeHold::Current()) own->Forget(this);
+}
+
+void LoopQueue::Signal() {
+  ++m_signals;
+  m_changed.notify_all();
 }
 
 void LoopQueue::Wake() {
   std::lock_guard lock(m_mutex);
-  m_changed.notify_all();
+  // A loop that took them meanwhile (woken by another post) would wake for nothing.
+  if (!m_entries.empty()) Signal();
 }
 
 bool LoopQueue::PostSync(const std::shared_ptr<SyncRound>& round) {
@@ -94,7 +111,7 @@ bool LoopQueue::PostSync(const std::shared_ptr<SyncRound>& round) {
   if (m_closed || m_state != State::kRunning) return false;
   Message request(M_SYNC_REQUEST);
   m_entries.push_back(Entry{std::move(request), round});
-  m_changed.notify_all();
+  Signal();
   return true;
 }
 
@@ -124,7 +141,13 @@ bool LoopQueue::Pop(Entry* entry, bool wait) {
   std::unique_lock lock(m_mutex);
   for (;;) {
     QueueDueTimers();
-    if (!wait || m_closed || !m_entries.empty()) break;
+    if (m_closed || !m_entries.empty()) break;
+    if (m_tookNotices) {
+      // The loop has handled the notices it took (a row that shows them is updated by now).
+      m_noticesTaken = timer_clock()->Now();
+      m_tookNotices = false;
+    }
+    if (!wait) break;
     if (m_timers.empty()) {
       m_changed.wait(lock);
     } else {
@@ -134,6 +157,7 @@ bool LoopQueue::Pop(Entry* entry, bool wait) {
   if (m_closed || m_entries.empty()) return false;
   *entry = std::move(m_entries.front());
   m_entries.pop_front();
+  m_tookNotices = m_tookNotices || entry->notice;
   // From here on the sender's changes go into a new message, behind everything queued now.
   if (entry->pending) entry->message = std::exchange(entry->pending, nullptr)->Take();
   return true;
@@ -226,6 +250,11 @@ void LoopQueue::WaitEnded() {
 uint64_t LoopQueue::PostCount() const {
   std::lock_guard lock(m_mutex);
   return m_posted;
+}
+
+uint64_t LoopQueue::Signals() const {
+  std::lock_guard lock(m_mutex);
+  return m_signals;
 }
 
 }  // namespace os

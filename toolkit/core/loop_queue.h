@@ -5,7 +5,9 @@
 // queue rather than freed memory. One mutex guards it; the loop blocks on a condition variable,
 // which a post inside a PostBatch (core/post_batch.h) signals only when the batch ends, and until
 // the earliest of the timers armed in it: a timer's tick is queued by the loop itself, when it
-// looks for its next message, so that no other thread wakes to hand it over.
+// looks for its next message, so that no other thread wakes to hand it over. A notice posted
+// within the span of a WakeHold (core/wake_hold.h) after the loop last took notices is queued
+// without a signal; the hold signals it later, or anything else posted does.
 #pragma once
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -23,6 +26,7 @@
 #include "core/pending_message.h"
 #include "core/ports.h"
 #include "core/status.h"
+#include "core/timer_clock.h"
 
 namespace os {
 
@@ -38,6 +42,8 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
     int64_t timer = 0;
     // Set for a pending message until Pop takes its content into `message`.
     std::shared_ptr<PendingMessage> pending = nullptr;
+    // Posted inside a WakeHold::Notices scope.
+    bool notice = false;
   };
 
   LoopQueue() = default;
@@ -59,7 +65,8 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
   void DisarmTimer(int64_t serial);
   // Appends a message whose content Pop takes; ERR_GONE once the queue is closed.
   status_t PostPending(const std::shared_ptr<PendingMessage>& message);
-  // Wakes the loop, for the posts of a batch that has ended.
+  // Wakes the loop, for the posts of a batch that has ended or of a hold whose time came, unless
+  // it has taken them already.
   void Wake();
   // Appends a sync request; false when the loop is not running.
   bool PostSync(const std::shared_ptr<SyncRound>& round);
@@ -96,12 +103,18 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
   void WaitEnded();
 
   uint64_t PostCount() const;
+  // How often posts have signalled the loop (each wakes a waiting loop once): a notice that waits
+  // in a hold has not.
+  uint64_t Signals() const;
 
  private:
   enum class State { kNew, kRunning, kEnded };
 
-  // After a post, under the lock: wakes the loop now, or has the calling thread's batch do it.
-  void Posted();
+  // After a post, under the lock: wakes the loop now, or has the calling thread's batch or hold do
+  // it.
+  void Posted(bool notice);
+  // Under the lock: wakes a loop that waits.
+  void Signal();
   // Under the lock: queues the ticks of the armed timers that have come due, earliest first.
   void QueueDueTimers();
   // Under the lock: whether an armed timer has come due and waits to be queued.
@@ -120,6 +133,11 @@ class LoopQueue : public std::enable_shared_from_this<LoopQueue> {
   std::thread::id m_loopThread;
   // Messages ever posted (sync requests aside): SyncAll compares it before and after a round.
   uint64_t m_posted = 0;
+  uint64_t m_signals = 0;
+  // The loop has taken a notice since it last waited.
+  bool m_tookNotices = false;
+  // When the loop last went to wait after taking notices (timer clock), once it has.
+  std::optional<bigtime_t> m_noticesTaken;
 };
 
 // The sink behind a looper's port: delivers into its queue.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/loop_queue.h"
+#include "core/wake_hold.h"
 
 namespace os {
 namespace {
@@ -20,7 +21,12 @@ PostBatch::~PostBatch() {
   if (!m_outermost) return;
   t_batch = nullptr;
   for (const auto& [key, step] : m_atEnd) step();
-  for (const std::shared_ptr<LoopQueue>& queue : m_queues) queue->Wake();
+  WakeHold* hold = WakeHold::Current();
+  for (const std::shared_ptr<LoopQueue>& queue : m_queues) {
+    queue->Wake();
+    // Notices that waited in the thread's hold go along with this wake-up.
+    if (hold != nullptr) hold->Forget(queue.get());
+  }
 }
 
 PostBatch* PostBatch::Current() {

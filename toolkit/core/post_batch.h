@@ -9,7 +9,8 @@
 // messages stay unseen until the batch ends.
 //
 // Per thread: batches on one thread nest (the outermost one wakes), and other threads' posts are
-// not held back. Sync requests are never held back.
+// not held back. Sync requests are never held back. Notices that the thread's WakeHold holds for a
+// looper (core/wake_hold.h) go along with the batch's wake-up of that looper.
 //
 // A sink that buffers what it is handed (a display connection's requests, which each send would
 // otherwise flush) may leave its flush to the batch's end (AtEnd): a burst of window requests then

@@ -20,6 +20,10 @@ namespace os {
 
 // The remote event under which the registry publishes.
 inline constexpr char WINDOW_REGISTRY_EVENT[] = "os/Window/";
+// A registry's reader thread holds back the wake-up of a receiver that took notifications less
+// than this ago (core/wake_hold.h): one frame of a 60 Hz screen, in microseconds, about what a
+// receiver that shows them waits between two showings anyway.
+inline constexpr int64_t WINDOW_NOTICE_HOLD_US = 16000;
 
 // bool, only in a registration (value true).
 inline constexpr char WINDOW_FIELD_REGISTERED[] = "event_registered";

@@ -1,11 +1,14 @@
 // Publishing one registry entry's registration, merged updates and unregistration.
 #include "backends/registry/published_entry.h"
 
+#include "core/wake_hold.h"
+
 namespace os::registry {
 namespace {
 
 // Registrations and updates merge into the one that still waits, if any.
 int publish_merged(const Message& notification, remote_events::MergeSlots& slots) {
+  const WakeHold::Notices notices;
   return remote_events::PublishMerged(WINDOW_REGISTRY_EVENT, notification, slots,
                                       MergeNotifications);
 }
@@ -41,8 +44,10 @@ void PublishedEntry::Reannounce() {
 
 void PublishedEntry::Unregister() {
   // Queued behind whatever waits, which thus still arrives first.
-  if (m_heard)
+  if (m_heard) {
+    const WakeHold::Notices notices;
     remote_events::Publish(WINDOW_REGISTRY_EVENT, MakeUnregisteredNotification(m_entry.id));
+  }
   m_heard = false;
 }
 

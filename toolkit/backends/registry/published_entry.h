@@ -10,6 +10,9 @@
 // window again with its latest entry, and no update or unregistration goes out before, since a
 // receiver would not know the window.
 //
+// Every notification goes out as a notice (core/wake_hold.h): on a reader thread that holds
+// wake-ups, one that follows a receiver's last take within a frame waits for the frame's end.
+//
 // Threads: not thread-safe; a backend calls it from the one thread that follows its windows.
 #pragma once
 

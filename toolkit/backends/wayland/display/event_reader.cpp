@@ -5,16 +5,21 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "backends/wayland/display/polled_source.h"
 #include "backends/wayland/display/wl_connection.h"
 #include "core/post_batch.h"
 #include "core/translation.h"
+#include "core/wake_hold.h"
+#include "platform/window_notification.h"
 
 namespace os::wayland {
 
@@ -68,6 +73,9 @@ void EventReader::Dispatch() {
 void EventReader::Run() {
   wl_display* d = m_connection.get();
   std::vector<pollfd> fds;
+  // Registry notifications that follow a looper's last ones within a frame wake it once, at the
+  // frame's end; the wait below ends then.
+  WakeHold hold(WINDOW_NOTICE_HOLD_US);
   for (;;) {
     bool full = false;
     Prepare(full);
@@ -75,7 +83,13 @@ void EventReader::Run() {
     fds.push_back({wl_display_get_fd(d), short(POLLIN | (full ? POLLOUT : 0)), 0});
     fds.push_back({m_connection.WakeFd(), POLLIN, 0});
     for (const auto& [fd, source] : m_others) fds.push_back({fd, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+    timespec until{};
+    const std::optional<bigtime_t> due = hold.Due();
+    if (due) {
+      const bigtime_t wait = std::max<bigtime_t>(*due - hold.Now(), 0);
+      until = {time_t(wait / 1000000), long(wait % 1000000 * 1000)};
+    }
+    if (ppoll(fds.data(), fds.size(), due ? &until : nullptr, nullptr) < 0 && errno != EINTR) {
       wl_display_cancel_read(d);
       m_connection.Lost();
     }
@@ -98,6 +112,7 @@ void EventReader::Run() {
       std::lock_guard<std::mutex> hold(m_connection.Lock());
       m_others[i - 2].second->Ready(fds[i].fd);
     }
+    hold.WakeDue();
   }
 }
 

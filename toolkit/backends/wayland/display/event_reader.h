@@ -2,7 +2,9 @@
 // the connection, a wake-up eventfd and the other sources' descriptors (polled_source.h), reads
 // and dispatches the compositor's
 // events under the connection's lock, and handles each dispatch inside an error boundary: only a
-// broken connection is fatal. An idle reader blocks and wakes for nothing.
+// broken connection is fatal. Registry notifications that follow a looper's last ones within a
+// frame cross to it together at the frame's end (core/wake_hold.h): only then does the wait have
+// a timeout. An idle reader blocks and wakes for nothing.
 #pragma once
 
 #include <atomic>
