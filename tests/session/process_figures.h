@@ -1,5 +1,5 @@
 // Figures of the tarvo process under test, read from /proc, for the end-to-end tests that bound
-// its memory and what it loads.
+// its memory, what it loads and whether it sleeps.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +16,12 @@ std::vector<std::string> MappedFiles(pid_t pid);
 // Whether one of `files` is the library `name` names ("libwayland-client.so" for any of its
 // versions).
 bool MapsLibrary(const std::vector<std::string>& files, const std::string& name);
+// The context switches of all the process's threads so far, voluntary and not: each is a thread
+// that blocked and woke again, or was preempted while it ran; -1 when the process is gone.
+long ContextSwitches(pid_t pid);
+// The CPU time the process has used so far (user and system, all threads), in clock ticks; -1
+// when the process is gone.
+long CpuTicks(pid_t pid);
 // Sets the process's peak resident size (VmHWM) back to what it holds now.
 bool ResetPeak(pid_t pid);
 // tarvo's environment for such tests: the sanitizer's quarantine of freed memory held to a
