@@ -98,21 +98,51 @@ TEST_F(TarvoTest, AnX11SessionLoadsTheX11BackendAloneAndNoSvgRenderer) {
   }
 }
 
-// Pango and the libraries it brings are opened with the first text the strip lays out: an empty
-// desktop shows none, a window's button its title.
-TEST_F(TarvoTest, TheTextLibrariesComeWithTheFirstTitle) {
+// Cairo, Pango and the libraries they bring are opened with the first text or picture the strip
+// draws with them: an empty desktop shows none (the strip and its desktop button are the
+// toolkit's own pixels), a window's button its title.
+TEST_F(TarvoTest, TheTextAndDrawingLibrariesComeWithTheFirstTitle) {
   ASSERT_TRUE(session);
   ASSERT_TRUE(DockAtTheBottom());
   ASSERT_TRUE(session->Sync());
   const pid_t pid = session->Process().Pid();
-  for (const char* text : {"libpangocairo-1.0.so", "libharfbuzz.so", "libgobject-2.0.so"}) {
-    EXPECT_FALSE(MapsLibrary(MappedFiles(pid), text)) << text;
+  for (const char* library :
+       {"libpangocairo-1.0.so", "libharfbuzz.so", "libgobject-2.0.so", "libcairo.so",
+        "libpixman-1.so", "libfontconfig.so", "libfreetype.so", "libX11.so"}) {
+    EXPECT_FALSE(MapsLibrary(MappedFiles(pid), library)) << library;
   }
   const xcb_window_t client = x().CreateClient("titled", {50, 50, 200, 100});
   ASSERT_TRUE(x().WaitUntil(
       [&] { return contains(x().Property32(x().Root(), "_NET_CLIENT_LIST"), client); }));
   ASSERT_TRUE(session->Sync());
-  EXPECT_TRUE(MapsLibrary(MappedFiles(pid), "libpangocairo-1.0.so"));
+  for (const char* library : {"libpangocairo-1.0.so", "libcairo.so"}) {
+    EXPECT_TRUE(MapsLibrary(MappedFiles(pid), library)) << library;
+  }
+}
+
+// A system whose cairo cannot be loaded still shows an empty strip, then ends with one line
+// naming the library at the first title, rather than drawing buttons without their text.
+TEST(TarvoDrawingLibraries, ACairoThatCannotBeLoadedEndsTheProgramWithOneLine) {
+  char pattern[] = "/tmp/tarvo-cairo-XXXXXX";
+  ASSERT_TRUE(mkdtemp(pattern));
+  const std::string folder = pattern;
+  // Found before the system's own: the loader's search starts with LD_LIBRARY_PATH.
+  std::ofstream(folder + "/libcairo.so.2") << "not a library";
+  {
+    X11Session session(XServerOptions{}, {}, {"LD_LIBRARY_PATH=" + folder});
+    ASSERT_TRUE(session.Sync());
+    session.X().CreateClient("titled", {50, 50, 200, 100});
+    const std::optional<int> status = session.Process().WaitExit(WATCHDOG);
+    ASSERT_TRUE(status) << "tarvo still runs";
+    EXPECT_EQ(exit_code(*status), 1);
+    // Cairo's own line, or Pango's when it comes first, which links cairo.
+    const std::string output = session.Output();
+    const std::string end = folder + "/libcairo.so.2: file too short\n";
+    EXPECT_EQ(output.rfind("tarvo: cannot open lib", 0), 0u) << output;
+    EXPECT_TRUE(output.size() >= end.size() && output.ends_with(end)) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // The states of a client window as ICCCM's WM_STATE gives them: 1 normal, 3 iconic.

@@ -140,10 +140,13 @@ check_package() {
   dpkg-deb -f "$deb" Depends | grep -q "libxcb1" || fail "Depends names no libxcb1"
   # What the backend modules link counts too.
   dpkg-deb -f "$deb" Depends | grep -q "libwayland-client0" || fail "Depends names no libwayland-client0"
-  # The SVG renderer and Pango are opened at run time, so debian/control names them.
+  # The SVG renderer, Pango and cairo are opened at run time, so debian/control names them.
   dpkg-deb -f "$deb" Depends | grep -q "librsvg2-2" || fail "Depends names no librsvg2-2"
   dpkg-deb -f "$deb" Depends | grep -q "libpangocairo-1.0-0" ||
     fail "Depends names no libpangocairo-1.0-0"
+  dpkg-deb -f "$deb" Depends | grep -qE "(^|, )libcairo2( |,|$)" || fail "Depends names no libcairo2"
+  # libpng is linked: the desktop button's picture is decoded before the strip is shown.
+  dpkg-deb -f "$deb" Depends | grep -q "libpng16-16" || fail "Depends names no libpng16-16"
   [ "$(dpkg-deb -f "$deb" Version)" = "$debian_version" ] ||
     fail "the package's version is not $debian_version"
 

@@ -13,47 +13,50 @@ namespace os {
 namespace {
 
 CairoSurfacePtr NewArgbSurface(int width, int height) {
-  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  const CairoLibrary& cairo = cairo_library();
+  CairoSurfacePtr surface(cairo.image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  if (cairo.surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   return surface;
 }
 
 }  // namespace
 
 CairoSurfacePtr ToCairoSurface(const Bitmap& bitmap) {
+  const CairoLibrary& cairo = cairo_library();
   const IPoint size = bitmap.GetSize();
   CairoSurfacePtr surface = NewArgbSurface(size.x, size.y);
   if (!surface) return nullptr;
   const auto* in = reinterpret_cast<const uint32_t*>(bitmap.LockRaster());
-  uint8_t* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
+  uint8_t* data = cairo.image_surface_get_data(surface.get());
+  const int stride = cairo.image_surface_get_stride(surface.get());
   for (int y = 0; y < size.y; ++y) {
     auto* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < size.x; ++x) out[x] = pixel::Premultiply(in[size_t(y) * size.x + x]);
   }
-  cairo_surface_mark_dirty(surface.get());
+  cairo.surface_mark_dirty(surface.get());
   return surface;
 }
 
 std::unique_ptr<Bitmap> FromCairoSurface(cairo_surface_t* surface, color_space cs) {
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
+  const CairoLibrary& cairo = cairo_library();
+  const int width = cairo.image_surface_get_width(surface);
+  const int height = cairo.image_surface_get_height(surface);
   CairoSurfacePtr converted;
-  if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+  if (cairo.image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
     // Cairo converts any format for us when painting it onto an ARGB32 surface.
     converted = NewArgbSurface(width, height);
     if (!converted) return nullptr;
-    CairoContextPtr cr(cairo_create(converted.get()));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr.get(), surface, 0, 0);
-    cairo_paint(cr.get());
+    CairoContextPtr cr(cairo.create(converted.get()));
+    cairo.set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo.set_source_surface(cr.get(), surface, 0, 0);
+    cairo.paint(cr.get());
     surface = converted.get();
   }
-  cairo_surface_flush(surface);
+  cairo.surface_flush(surface);
   auto bitmap = std::make_unique<Bitmap>(width, height, cs);
   auto* out = reinterpret_cast<uint32_t*>(bitmap->LockRaster());
-  const uint8_t* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+  const uint8_t* data = cairo.image_surface_get_data(surface);
+  const int stride = cairo.image_surface_get_stride(surface);
   for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < width; ++x) out[size_t(y) * width + x] = pixel::Unpremultiply(in[x]);

@@ -1,4 +1,4 @@
-// Decoding of PNG data from a byte stream into a Bitmap, with cairo's PNG reader.
+// Decoding of PNG data from a byte stream into a Bitmap, with libpng.
 #pragma once
 
 #include <memory>

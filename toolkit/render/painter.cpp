@@ -19,14 +19,7 @@ Painter::Painter(Surface& surface, const Rect& clip)
           ToPixelRect(clip) &
           ToLogical(PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}, surface.Scale())),
       m_clip(ToDevice(m_logicalClip, m_scale) &
-             PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}) {
-  // Cairo may still hold pending drawing of its own; it must land before we touch the pixels.
-  m_surface.BeginDirectAccess();
-}
-
-Painter::~Painter() {
-  m_surface.EndDirectAccess();
-}
+             PixelRect{0, 0, surface.Width() - 1, surface.Height() - 1}) {}
 
 void Painter::HSpan(int x0, int x1, int y, uint32_t color) {
   if (y < m_clip.top || y > m_clip.bottom) return;

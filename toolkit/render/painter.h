@@ -72,7 +72,6 @@ class Painter {
  public:
   // `clip` limits every primitive (surface coordinates, inclusive); it is cut to the surface.
   Painter(Surface& surface, const Rect& clip);
-  ~Painter();  // marks what was drawn with cairo as flushed
 
   void SetMode(int mode) { m_mode = mode; }
   int Mode() const { return m_mode; }

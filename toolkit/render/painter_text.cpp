@@ -51,19 +51,20 @@ void Painter::DrawText(const Rect& rect, const String& text, uint32_t flags, Col
   const PixelRect area = layout.InkAt(x, y) & box & m_clip;
   if (area.IsEmpty()) return;
 
+  const CairoLibrary& cairo = cairo_library();
   CairoSurfacePtr scratch(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.Width(), area.Height()));
-  if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) return;
+      cairo.image_surface_create(CAIRO_FORMAT_ARGB32, area.Width(), area.Height()));
+  if (cairo.surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) return;
   {
-    CairoContextPtr cr(cairo_create(scratch.get()));
-    cairo_translate(cr.get(), -area.left, -area.top);
-    cairo_set_source_rgba(cr.get(), color.red / 255.0, color.green / 255.0, color.blue / 255.0,
+    CairoContextPtr cr(cairo.create(scratch.get()));
+    cairo.translate(cr.get(), -area.left, -area.top);
+    cairo.set_source_rgba(cr.get(), color.red / 255.0, color.green / 255.0, color.blue / 255.0,
                           color.alpha / 255.0);
     layout.Show(cr.get(), x, y);
   }
-  cairo_surface_flush(scratch.get());
-  const uint8_t* data = cairo_image_surface_get_data(scratch.get());
-  const int stride = cairo_image_surface_get_stride(scratch.get());
+  cairo.surface_flush(scratch.get());
+  const uint8_t* data = cairo.image_surface_get_data(scratch.get());
+  const int stride = cairo.image_surface_get_stride(scratch.get());
   for (int row = 0; row < area.Height(); ++row) {
     const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
     uint32_t* out = m_surface.Row(area.top + row) + area.left;

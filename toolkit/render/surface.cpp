@@ -1,9 +1,8 @@
-// os::Surface: allocation, resizing and pixel access of the cairo-backed backing surface.
+// os::Surface: allocation, resizing and pixel access of the backing surface.
 #include "render/surface.h"
 
-#include <cairo.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -11,61 +10,42 @@
 
 namespace os {
 
-Surface::Surface(int width, int height) {
-  Allocate(width, height);
+Surface::Surface(int width, int height)
+    : m_width(std::clamp(width, 0, kMaxSide)), m_height(std::clamp(height, 0, kMaxSide)) {
+  m_pixels = Allocate(m_width, m_height);
 }
 
-Surface::~Surface() {
-  cairo_surface_destroy(m_surface);
-}
-
-void Surface::Allocate(int width, int height) {
-  width = std::clamp(width, 0, kMaxSide);
-  height = std::clamp(height, 0, kMaxSide);
-  // Cairo clears a new image surface to zero, which is transparent black in either pixel reading.
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
+Surface::Pixels Surface::Allocate(int width, int height) {
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (count == 0) return nullptr;
+  // Zeroed memory is transparent black; calloc gets large blocks as fresh pages, already clear.
+  Pixels pixels(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+  if (!pixels) {
     throw errno_exception(
         "cannot allocate a " + std::to_string(width) + " x " + std::to_string(height) + " surface",
         ENOMEM);
   }
-  m_surface = surface;
-  m_pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
-  m_width = width;
-  m_height = height;
-  m_stride = cairo_image_surface_get_stride(surface) / 4;
+  return pixels;
 }
 
 void Surface::Resize(int width, int height) {
-  if (std::clamp(width, 0, kMaxSide) == m_width && std::clamp(height, 0, kMaxSide) == m_height) {
-    return;
-  }
-  cairo_surface_t* old = m_surface;
-  const uint32_t* oldPixels = m_pixels;
-  const int oldWidth = m_width, oldHeight = m_height, oldStride = m_stride;
-  cairo_surface_flush(old);
-  Allocate(width, height);  // on failure the old surface stays in place
-  const int rows = std::min(oldHeight, m_height);
-  const size_t bytes = static_cast<size_t>(std::min(oldWidth, m_width)) * sizeof(uint32_t);
+  width = std::clamp(width, 0, kMaxSide);
+  height = std::clamp(height, 0, kMaxSide);
+  if (width == m_width && height == m_height) return;
+  Pixels pixels = Allocate(width, height);  // on failure the old pixels stay in place
+  const int rows = std::min(m_height, height);
+  const size_t bytes = static_cast<size_t>(std::min(m_width, width)) * sizeof(uint32_t);
   for (int y = 0; y < rows && bytes > 0; ++y) {
-    std::memcpy(Row(y), oldPixels + static_cast<size_t>(y) * oldStride, bytes);
+    std::memcpy(pixels.get() + static_cast<size_t>(y) * width, Row(y), bytes);
   }
-  cairo_surface_mark_dirty(m_surface);
-  cairo_surface_destroy(old);
+  m_pixels = std::move(pixels);
+  m_width = width;
+  m_height = height;
 }
 
 Color32_s Surface::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color32_s(0, 0, 0, 0);
   return Color32_s::Unpack(Row(y)[x]);
-}
-
-void Surface::BeginDirectAccess() {
-  cairo_surface_flush(m_surface);
-}
-
-void Surface::EndDirectAccess() {
-  cairo_surface_mark_dirty(m_surface);
 }
 
 }  // namespace os

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "render/cairo_library.h"
+
 namespace os {
 
 namespace {
@@ -61,12 +63,13 @@ constexpr double kLogicalDpi = 96.0;
 // Fixed font options: the look must not depend on the target surface, and measuring (without a
 // surface) must give what drawing gives.
 void SetFontOptions(PangoContext* context, const DeviceScale& scale) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  const CairoLibrary& cairo = cairo_library();
+  cairo_font_options_t* options = cairo.font_options_create();
+  cairo.font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo.font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo.font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
   pango_library().cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
+  cairo.font_options_destroy(options);
   pango_library().cairo_context_set_resolution(context, kLogicalDpi * scale.Factor());
 }
 
@@ -144,10 +147,11 @@ PixelRect TextLayout::InkAt(int x, int y) const {
 }
 
 void TextLayout::Show(cairo_t* cr, int x, int y) const {
+  const CairoLibrary& cairo = cairo_library();
   PangoRectangle logical;
   const PangoLibrary& pango = pango_library();
   pango.layout_get_pixel_extents(m_layout.get(), nullptr, &logical);
-  cairo_move_to(cr, double(x) - logical.x, double(y) - logical.y);
+  cairo.move_to(cr, double(x) - logical.x, double(y) - logical.y);
   pango.cairo_show_layout(cr, m_layout.get());
 }
 

@@ -20,8 +20,9 @@ namespace os::xdg {
 namespace {
 
 CairoSurfacePtr new_icon_surface(int side) {
-  CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  const CairoLibrary& cairo = cairo_library();
+  CairoSurfacePtr surface(cairo.image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  if (cairo.surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   return surface;
 }
 
@@ -48,18 +49,19 @@ std::unique_ptr<Bitmap> decode_png(const std::string& bytes) {
 
 // The picture in a square of `side` pixels, scaled to fit with its proportions kept and centred.
 std::shared_ptr<const IconPixels> fitted(const Bitmap& picture, int side) {
+  const CairoLibrary& cairo = cairo_library();
   const IPoint size = picture.GetSize();
   CairoSurfacePtr source = ToCairoSurface(picture);
   CairoSurfacePtr target = new_icon_surface(side);
   if (!source || !target || size.x <= 0 || size.y <= 0) return nullptr;
   {
     const double scale = std::min(double(side) / size.x, double(side) / size.y);
-    CairoContextPtr cr(cairo_create(target.get()));
-    cairo_translate(cr.get(), (side - size.x * scale) / 2, (side - size.y * scale) / 2);
-    cairo_scale(cr.get(), scale, scale);
-    cairo_set_source_surface(cr.get(), source.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-    cairo_paint(cr.get());
+    CairoContextPtr cr(cairo.create(target.get()));
+    cairo.translate(cr.get(), (side - size.x * scale) / 2, (side - size.y * scale) / 2);
+    cairo.scale(cr.get(), scale, scale);
+    cairo.set_source_surface(cr.get(), source.get(), 0, 0);
+    cairo.pattern_set_filter(cairo.get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo.paint(cr.get());
   }
   return to_icon(target.get(), side);
 }
@@ -69,6 +71,7 @@ struct GObjectRelease {
 };
 
 std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes, int side) {
+  const CairoLibrary& cairo = cairo_library();
   const SvgLibrary* rsvg = svg_library();
   if (!rsvg) return nullptr;
   GError* error = nullptr;
@@ -81,7 +84,7 @@ std::shared_ptr<const IconPixels> svg_icon(const std::string& bytes, int side) {
   CairoSurfacePtr target = new_icon_surface(side);
   if (!target) return nullptr;
   {
-    CairoContextPtr cr(cairo_create(target.get()));
+    CairoContextPtr cr(cairo.create(target.get()));
     const RsvgRectangle viewport{0, 0, double(side), double(side)};
     const bool drawn = rsvg->render_document(svg.get(), cr.get(), &viewport, &error);
     rsvg->clear_error(&error);
