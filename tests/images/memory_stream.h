@@ -30,4 +30,20 @@ class MemoryStream : public os::StreamableIO {
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& premultiplied, int width, int height,
                                bool alpha = true);
 
+// The layout of a PNG written from raw samples: libpng's colour type and bit depth, a palette
+// (colour type 3) of 0xRRGGBB entries, the tRNS chunk's data as libpng takes it (one alpha an
+// entry for a palette, else the one transparent grey level or colour, as 16-bit samples), and
+// whether the rows are interlaced (Adam7).
+struct PngLayout {
+  int colorType;
+  int depth;
+  std::vector<uint32_t> palette = {};
+  std::vector<uint16_t> transparent = {};
+  bool interlaced = false;
+};
+
+// PNG data made with libpng from rows of packed samples, as the layout has them in the file.
+std::vector<uint8_t> EncodePngRows(const PngLayout& layout, int width,
+                                   const std::vector<std::vector<uint8_t>>& rows);
+
 }  // namespace test

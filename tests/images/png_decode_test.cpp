@@ -1,6 +1,8 @@
-// Tests of PNG decoding through BitmapImage(StreamableIO*): round trips, the null stream, and
-// corrupt, truncated, oversized and failing input, which must throw errno_exception.
+// Tests of PNG decoding through BitmapImage(StreamableIO*): round trips, every layout a file may
+// have, the null stream, and corrupt, truncated, oversized and failing input, which must throw
+// errno_exception.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +70,101 @@ TEST(PngDecode, ImageWithoutAlphaIsOpaque) {
   MemoryStream stream(EncodePng(picture, 2, 2, false));
   BitmapImage image(&stream);
   EXPECT_EQ(Pixels(image), picture);
+}
+
+// A translucent pixel as it comes through premultiplied 8-bit pixels, as every picture does.
+uint32_t Kept(uint32_t pixel) {
+  return os::pixel::Unpremultiply(os::pixel::Premultiply(pixel));
+}
+
+struct LayoutCase {
+  std::string name;
+  test::PngLayout layout;
+  std::vector<uint8_t> row;  // the samples of a row of four pixels, packed as in the file
+  std::vector<uint32_t> want;
+};
+
+// Palettes and grey levels are expanded, a transparent level or colour becomes alpha, 16-bit
+// samples keep their high byte; plain or interlaced rows decode alike.
+TEST(PngDecode, EveryLayoutGivesEightBitArgb) {
+  constexpr uint32_t kWhite = 0xffffffff, kBlack = 0xff000000;
+  const std::vector<LayoutCase> cases = {
+      {"grey, 1 bit", {PNG_COLOR_TYPE_GRAY, 1}, {0b10110000}, {kWhite, kBlack, kWhite, kWhite}},
+      {"grey, 2 bits",
+       {PNG_COLOR_TYPE_GRAY, 2},
+       {0b00011011},
+       {kBlack, 0xff555555, 0xffaaaaaa, kWhite}},
+      {"grey, 4 bits",
+       {PNG_COLOR_TYPE_GRAY, 4},
+       {0x0f, 0x58},
+       {kBlack, kWhite, 0xff555555, 0xff888888}},
+      {"grey, 8 bits, one level transparent",
+       {PNG_COLOR_TYPE_GRAY, 8, {}, {0x7f}},
+       {0x00, 0x7f, 0x80, 0xff},
+       {kBlack, 0x00000000, 0xff808080, kWhite}},
+      {"grey, 16 bits",
+       {PNG_COLOR_TYPE_GRAY, 16},
+       {0x12, 0x34, 0xab, 0xcd, 0x00, 0xff, 0xff, 0x00},
+       {0xff121212, 0xffababab, kBlack, kWhite}},
+      {"grey and alpha, 8 bits",
+       {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+       {0x80, 0x80, 0xff, 0x00, 0x40, 0xff, 0x33, 0x01},
+       {Kept(0x80808080), 0x00000000, 0xff404040, Kept(0x01333333)}},
+      {"grey and alpha, 16 bits",
+       {PNG_COLOR_TYPE_GRAY_ALPHA, 16},
+       {0x80, 0x11, 0x80, 0x22, 0xff, 0x33, 0x00, 0x44, 0x40, 0x55, 0xff, 0x66, 0x33, 0x77, 0x01,
+        0x88},
+       {Kept(0x80808080), 0x00000000, 0xff404040, Kept(0x01333333)}},
+      {"RGB, 8 bits, one colour transparent",
+       {PNG_COLOR_TYPE_RGB, 8, {}, {1, 2, 3}},
+       {1, 2, 3, 1, 2, 4, 0xff, 0, 0, 0x10, 0x20, 0x30},
+       {0x00000000, 0xff010204, 0xffff0000, 0xff102030}},
+      {"RGB, 16 bits",
+       {PNG_COLOR_TYPE_RGB, 16},
+       {0x12, 0x01, 0x34, 0x02, 0x56, 0x03, 0xff, 0xff, 0,    0, 0,    0,
+        0,    0xff, 0,    0xff, 0,    0xff, 0xab, 0,    0xcd, 0, 0xef, 0},
+       {0xff123456, 0xffff0000, kBlack, 0xffabcdef}},
+      {"RGBA, 8 bits",
+       {PNG_COLOR_TYPE_RGB_ALPHA, 8},
+       {0xff, 0, 0, 0xff, 0x40, 0x80, 0xc0, 0x80, 1, 2, 3, 0, 0x10, 0x20, 0x30, 0xfe},
+       {0xffff0000, Kept(0x804080c0), 0x00000000, Kept(0xfe102030)}},
+      {"RGBA, 16 bits",
+       {PNG_COLOR_TYPE_RGB_ALPHA, 16},
+       {0xff, 9, 0, 9, 0, 9, 0xff, 9, 0x40, 9, 0x80, 9, 0xc0, 9, 0x80, 9,
+        1,    9, 2, 9, 3, 9, 0,    9, 0x10, 9, 0x20, 9, 0x30, 9, 0xfe, 9},
+       {0xffff0000, Kept(0x804080c0), 0x00000000, Kept(0xfe102030)}},
+      {"palette, 1 bit",
+       {PNG_COLOR_TYPE_PALETTE, 1, {0x102030, 0xffeedd}},
+       {0b01100000},
+       {0xff102030, 0xffffeedd, 0xffffeedd, 0xff102030}},
+      {"palette, 2 bits, the first two entries translucent",
+       {PNG_COLOR_TYPE_PALETTE, 2, {0x000000, 0x112233, 0x445566, 0x778899}, {0x00, 0x80}},
+       {0b00011011},
+       {0x00000000, Kept(0x80112233), 0xff445566, 0xff778899}},
+      {"palette, 4 bits",
+       {PNG_COLOR_TYPE_PALETTE, 4, {0xaa0000, 0x00bb00, 0x0000cc}},
+       {0x01, 0x20},
+       {0xffaa0000, 0xff00bb00, 0xff0000cc, 0xffaa0000}},
+      {"palette, 8 bits",
+       {PNG_COLOR_TYPE_PALETTE, 8, {0xaa0000, 0x00bb00, 0x0000cc}, {0xff, 0x40, 0xff}},
+       {2, 1, 0, 2},
+       {0xff0000cc, Kept(0x4000bb00), 0xffaa0000, 0xff0000cc}},
+  };
+  for (const LayoutCase& c : cases) {
+    for (bool interlaced : {false, true}) {
+      test::PngLayout layout = c.layout;
+      layout.interlaced = interlaced;
+      // Three rows, so that interlacing spreads the pixels over several passes both ways.
+      const std::vector<uint8_t> png = test::EncodePngRows(layout, 4, {c.row, c.row, c.row});
+      ASSERT_FALSE(png.empty()) << c.name;
+      MemoryStream stream(png);
+      BitmapImage image(&stream);
+      ASSERT_EQ(image.GetSize(), os::Point(4, 3)) << c.name;
+      std::vector<uint32_t> want;
+      for (int y = 0; y < 3; ++y) want.insert(want.end(), c.want.begin(), c.want.end());
+      EXPECT_EQ(Pixels(image), want) << c.name << (interlaced ? ", interlaced" : "");
+    }
+  }
 }
 
 TEST(PngDecode, NullStreamGivesAnEmptyImage) {
