@@ -3,7 +3,22 @@
 
 #include <algorithm>
 
+#include "gui/prefetch.h"
+#include "gui/view.h"
+
 namespace os {
+
+namespace {
+
+// Both passes below visit every child and its view. A child's view is found through the child, so
+// the child is asked for twice as far ahead as its view.
+void PrefetchChildren(const std::vector<std::unique_ptr<LayoutNode>>& children, size_t i) {
+  PrefetchAhead(
+      children, i, [](const auto& node) { return node.get(); }, 2 * PREFETCH_AHEAD);
+  PrefetchAhead(children, i, [](const auto& node) { return node->GetView(); });
+}
+
+}  // namespace
 
 using layout::Along;
 using layout::Other;
@@ -29,7 +44,11 @@ void LinearLayoutNode::PlaceChildren(const layout::PixelBox& inner) {
   const auto& children = GetChildList();
   std::vector<layout::Want> along;
   std::vector<int64_t> acrossMax;
-  for (const auto& child : children) {
+  along.reserve(children.size());
+  acrossMax.reserve(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    PrefetchChildren(children, i);
+    const auto& child = children[i];
     const Point smallest = child->GetPreferredSize(false);
     const Point largest = child->GetPreferredSize(true);
     const float weight = child->GetWeight();
@@ -42,6 +61,7 @@ void LinearLayoutNode::PlaceChildren(const layout::PixelBox& inner) {
 
   int64_t position = inner.Start(m_axis);
   for (size_t i = 0; i < children.size(); ++i) {
+    PrefetchChildren(children, i);
     const layout::Span across =
         layout::PlaceAcross(inner.Start(Other(m_axis)), inner.Length(Other(m_axis)), acrossMax[i]);
     layout::PixelBox box;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/prefetch.h"
 #include "render/painter.h"
 #include "render/pixel_rect.h"
 
@@ -92,6 +93,7 @@ void Window::Private::PaintTree(View* view, const Point& parentOffset, const Rec
   }
   // By index: a Paint hook that changes the tree must not leave us on a stale iterator.
   for (size_t i = 0; i < view->GetChildren().size(); ++i) {
+    PrefetchAhead(view->GetChildren(), i, [](const View* child) { return child; });
     PaintTree(view->GetChildren()[i], offset, visibleArea, area);
   }
 }
