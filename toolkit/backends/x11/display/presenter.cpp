@@ -3,9 +3,11 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "backends/x11/protocol/x_connection.h"
@@ -23,6 +25,7 @@ Presenter::Presenter(XConnection& x, xcb_window_t window, bool shared)
 Presenter::~Presenter() {
   std::lock_guard<std::mutex> hold(m_lock);
   ReleaseSegment();
+  if (m_fence) xcb_discard_reply(m_x.get(), *m_fence);
   xcb_free_gc(m_x.get(), m_gc);
 }
 
@@ -65,12 +68,14 @@ void Presenter::CopyRows(const Surface& surface, const Area& a, uint32_t* to, in
 }
 
 void Presenter::PresentShared(const Surface& surface, const Area& a) {
-  // The server reads the segment when it handles the put; a round trip says it has. Areas apart
-  // (buttons repainted across a row) go out one after the other without waiting.
+  // The server reads the segment when it handles the put; the fence sent after it says it has.
+  // Areas apart (buttons repainted across a row) go out one after the other without waiting, and
+  // so does the next frame's copy over the same area once the fence's reply is in: a round trip
+  // of its own would hold the painting thread for as long as a busy server takes to answer.
   const bool meets = std::any_of(m_unconfirmed.begin(), m_unconfirmed.end(),
                                  [&a](const Area& put) { return put.Meets(a); });
   if (meets || m_unconfirmed.size() >= MAX_UNCONFIRMED_PUTS) {
-    m_x.RoundTrip();
+    AwaitFence();
     m_unconfirmed.clear();
   }
   CopyRows(surface, a, m_pixels + static_cast<size_t>(a.y) * m_segmentWidth + a.x, m_segmentWidth);
@@ -78,6 +83,26 @@ void Presenter::PresentShared(const Surface& surface, const Area& a) {
                     a.height, a.x, a.y, m_x.Format().depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment,
                     0);
   m_unconfirmed.push_back(a);
+  SendFence();
+}
+
+void Presenter::SendFence() {
+  // The newer fence's reply comes after the older one's, so the older one says nothing more.
+  if (m_fence) xcb_discard_reply(m_x.get(), *m_fence);
+  m_fence = xcb_get_input_focus(m_x.get()).sequence;
+}
+
+void Presenter::AwaitFence() {
+  if (!m_fence) return;
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  if (!xcb_poll_for_reply(m_x.get(), *m_fence, &reply, &error)) {
+    reply = xcb_wait_for_reply(m_x.get(), *m_fence, &error);
+  }
+  std::free(reply);
+  std::free(error);
+  m_fence.reset();
+  m_x.CheckAlive();
 }
 
 void Presenter::PresentPlain(const Surface& surface, const Area& a) {

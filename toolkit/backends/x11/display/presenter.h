@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/geometry.h"
@@ -47,6 +48,12 @@ class Presenter {
   static constexpr size_t MAX_UNCONFIRMED_PUTS = 32;
   void PresentShared(const Surface& surface, const Area& area);
   void PresentPlain(const Surface& surface, const Area& area);
+  // A fence is a request sent after the latest put: once its reply is in, the server has read
+  // every put before it. Only the latest is kept; earlier ones are dropped unread.
+  void SendFence();
+  // Returns once the server has read every put so far: at once when the fence's reply came in
+  // already, which a put a frame after the last one finds nearly always.
+  void AwaitFence();
   bool EnsureSegment(int width, int height);
   void ReleaseSegment();
   void CopyRows(const Surface& surface, const Area& area, uint32_t* to, int toStride) const;
@@ -61,8 +68,9 @@ class Presenter {
   int m_segmentWidth = 0;
   int m_segmentHeight = 0;
   // The areas of puts from the segment the server may not have read yet: a copy into one of
-  // them waits for the server (a round trip), a copy elsewhere in the segment does not.
+  // them waits for the fence, a copy elsewhere in the segment does not.
   std::vector<Area> m_unconfirmed;
+  std::optional<unsigned int> m_fence;
   std::vector<uint32_t> m_band;
 };
 
