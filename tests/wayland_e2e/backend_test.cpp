@@ -1,5 +1,5 @@
 // Tarvo on sway loads the Wayland backend's module and leaves the X11 one unloaded, with the
-// libraries that only it uses.
+// libraries that only it uses: no X library at all, and no cairo for an empty desktop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +19,8 @@ TEST_F(WaylandBackendTest, ASessionLoadsTheWaylandBackendAlone) {
   const std::vector<std::string> files = MappedFiles(session->Process().Pid());
   EXPECT_TRUE(MapsLibrary(files, "display-wayland.so"));
   EXPECT_TRUE(MapsLibrary(files, "libwayland-client.so"));
-  for (const char* other : {"display-x11.so", "libxcb-randr.so", "libxcb-keysyms.so"}) {
+  for (const char* other : {"display-x11.so", "libxcb-randr.so", "libxcb-keysyms.so", "libxcb.so",
+                            "libX11.so", "libcairo.so"}) {
     EXPECT_FALSE(MapsLibrary(files, other)) << other;
   }
 }
