@@ -38,6 +38,9 @@ TEST_F(TitleBurstTest, TheRowEndsWithTheLastTitlesAndTheStripThenSleeps) {
   EXPECT_EQ(after[0].title, before[0].title);
   EXPECT_EQ(after[1].title, before[1].title);
 
+  // The screenshot's capture makes the compositor announce the toplevels again; the sync after it
+  // covers those announcements too.
+  ASSERT_TRUE(session->Sync());
   const pid_t pid = session->Process().Pid();
   const long switches = ContextSwitches(pid);
   const long cpu = CpuTicks(pid);
