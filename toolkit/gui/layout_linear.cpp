@@ -12,7 +12,8 @@ namespace {
 
 // Both passes below visit every child and its view. A child's view is found through the child, so
 // the child is asked for twice as far ahead as its view.
-void PrefetchChildren(const std::vector<std::unique_ptr<LayoutNode>>& children, size_t i) {
+[[gnu::always_inline]] inline void PrefetchChildren(
+    const std::vector<std::unique_ptr<LayoutNode>>& children, size_t i) {
   PrefetchAhead(
       children, i, [](const auto& node) { return node.get(); }, 2 * PREFETCH_AHEAD);
   PrefetchAhead(children, i, [](const auto& node) { return node->GetView(); });
