@@ -23,6 +23,12 @@ inline constexpr int ROW_FRAME_TIMER = 1;
 // against a person's reach for a minimize button.
 inline constexpr int64_t ROW_TARGETS_PACE_US = 250000;
 inline constexpr int64_t ROW_TARGETS_LONGEST_US = 2000000;
+// While the row keeps changing, the next telling also waits this long for every window the last
+// one wrote, in microseconds: a row that changes without a pause costs the window manager about
+// 100 writes a second at most, however long it is. (1000 windows arriving under openbox: telling
+// all of them every two seconds kept openbox busy reading the rectangles back for seconds after
+// the last window came.)
+inline constexpr int64_t ROW_TARGETS_US_PER_WRITE = 10000;
 // The window list view's timer for telling its windows where their buttons are.
 inline constexpr int ROW_TARGETS_TIMER = 2;
 // string, the window's registry id.

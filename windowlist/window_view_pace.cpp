@@ -76,11 +76,14 @@ void WindowView::_Private::_PublishTargetsWhenDue() {
   }
   // The row changes again within a pace: the windows are told once it has stayed as it is for a
   // pace, or, should it go on changing, ROW_TARGETS_LONGEST_US after the first change they were
-  // not told. The timer counts as work put off, so a sync waits for it.
+  // not told, or later by ROW_TARGETS_US_PER_WRITE for each window the last telling wrote. The
+  // timer counts as work put off, so a sync waits for it.
   if (!bTargetsArranged) cTargetsStale = cNow;
   bTargetsArranged = true;
+  const int64_t nLongestUs =
+      std::max(ROW_TARGETS_LONGEST_US, ROW_TARGETS_US_PER_WRITE * int64_t(nTargetsWritten));
   const Clock::time_point cDue =
-      std::min(cNow + cPace, cTargetsStale + std::chrono::microseconds(ROW_TARGETS_LONGEST_US));
+      std::min(cNow + cPace, cTargetsStale + std::chrono::microseconds(nLongestUs));
   const int64_t nWaitUs =
       std::chrono::duration_cast<std::chrono::microseconds>(cDue - cNow).count();
   pcLooper->AddTimer(pcView, ROW_TARGETS_TIMER, nWaitUs + 1, true);

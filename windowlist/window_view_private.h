@@ -150,6 +150,8 @@ class WindowView::_Private {
   Clock::time_point cTargetsTold;
   bool bTargetsArranged = false;
   Clock::time_point cTargetsStale;
+  // How many windows the last telling wrote to.
+  size_t nTargetsWritten = 0;
 
   // When the row follows (window_view_pace.cpp).
   bool bStale = false;     // the row does not show the list as it is

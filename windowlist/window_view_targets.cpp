@@ -27,19 +27,24 @@ void WindowView::_Private::_PublishTargets() {
   cToldFrame = cFrame;
   const int nShownBy = pcWindow != nullptr ? pcWindow->GetPort() : os::NO_WINDOW_PORT;
   std::unordered_map<const WindowButton*, Target> cNext;
+  nTargetsWritten = 0;
   for (const auto& [pcMaster, cShown] : cRow) {
     if (!_StandsFor(pcMaster)) continue;
     const WindowButton* pcButton = cShown.pcDuplicate;
     const Target cTarget{pcMaster->GetMsgPort(), nShownBy,
                          pcButton->ConvertToScreen(pcButton->GetBounds())};
     const auto iTold = cTargets.find(pcMaster);
-    if (iTold == cTargets.end() || iTold->second.cRect != cTarget.cRect)
+    if (iTold == cTargets.end() || iTold->second.cRect != cTarget.cRect) {
       os::SendWindowIconGeometry(cTarget.nPort, nShownBy, cTarget.cRect);
+      ++nTargetsWritten;
+    }
     cNext.emplace(pcMaster, cTarget);
   }
   for (const auto& [pcMaster, cTarget] : cTargets) {
-    if (!cNext.contains(pcMaster))
+    if (!cNext.contains(pcMaster)) {
       os::SendWindowIconGeometry(cTarget.nPort, cTarget.nShownBy, os::Rect());
+      ++nTargetsWritten;
+    }
   }
   cTargets = std::move(cNext);
 }
