@@ -19,8 +19,14 @@ const ImageLayout BITMAP_PAD8{1, 1, 8, 8, false, false};
 const ImageLayout DEPTH24_LSB{24, 32, 32, 32, false, false};
 const ImageLayout DEPTH24_MSB{24, 32, 32, 32, true, false};
 const ImageLayout DEPTH16{16, 16, 32, 32, false, false};
+// 16-bit units stored most significant byte first, bits counted from the unit's low end.
+const ImageLayout BITMAP_UNIT16{1, 1, 16, 16, true, false};
+// Three bytes a pixel, rows padded to bytes.
+const ImageLayout DEPTH24_PACKED{24, 24, 8, 8, true, false};
+const ImageLayout DEPTH8{8, 8, 32, 32, false, false};
 const ChannelMasks RGB888{0xff0000, 0xff00, 0xff};
 const ChannelMasks RGB565{0xf800, 0x7e0, 0x1f};
+const ChannelMasks RGB332{0xe0, 0x1c, 0x03};
 
 size_t padded(size_t bits, uint8_t pad) {
   return (bits + pad - 1) / pad * pad / 8;
@@ -138,7 +144,31 @@ TEST(PixmapIconTest, DecodesEachLayoutAndRefusesWhatItCannot) {
        {},
        {},
        "40x1 black at 0 and 33"},
+      {"depth 1 in 16-bit units stored MSB first",
+       40,
+       1,
+       BITMAP_UNIT16,
+       bitmap_bytes({wide}, BITMAP_UNIT16),
+       {},
+       {},
+       "40x1 black at 0 and 33"},
       {"depth 24 stored LSB first", 2, 2, DEPTH24_LSB, colourBytes, RGB888, {}, coloursShown},
+      {"depth 24 in three bytes a pixel",
+       2,
+       2,
+       DEPTH24_PACKED,
+       pixel_bytes(colours, DEPTH24_PACKED),
+       RGB888,
+       {},
+       coloursShown},
+      {"depth 8 with 3-3-2 channels",
+       2,
+       1,
+       DEPTH8,
+       pixel_bytes({{0xe0, 0x1f}}, DEPTH8),
+       RGB332,
+       {},
+       "2x1 ffff0000 ff00ffff"},
       {"depth 24 stored MSB first",
        2,
        2,
@@ -183,7 +213,7 @@ TEST(PixmapIconTest, DecodesEachLayoutAndRefusesWhatItCannot) {
        {},
        {},
        "none"},
-      {"bits per pixel that xcb does not decode",
+      {"bits per pixel of no pixmap format",
        2,
        2,
        ImageLayout{24, 7, 32, 32, false, false},
@@ -197,6 +227,14 @@ TEST(PixmapIconTest, DecodesEachLayoutAndRefusesWhatItCannot) {
        ImageLayout{24, 16, 32, 32, false, false},
        colourBytes,
        RGB888,
+       {},
+       "none"},
+      {"a scanline unit wider than the pad",
+       5,
+       2,
+       ImageLayout{1, 1, 8, 32, false, false},
+       bitmap_bytes(glyph, BITMAP_PAD8),
+       {},
        {},
        "none"},
       {"a scanline pad of 12",

@@ -44,10 +44,12 @@ struct ChannelMasks {
 
 // The pixmap as an opaque icon, cut out by `mask`: bit 1 of a depth-1 pixmap is black, 0 white;
 // a deeper pixmap takes each channel from its mask in `channels`, scaled to 8 bits. Nothing when
-// the pixmap has an empty side or one beyond MAX_PIXMAP_ICON_SIDE, a layout xcb cannot decode,
-// fewer bytes than its layout needs, or a depth above 1 without `channels` (no TrueColor visual
-// of that depth: colormaps are not followed). A mask pixel 0 is transparent, 1 opaque; a mask
-// that is not of depth 1, not of the pixmap's size or incomplete is passed over.
+// the pixmap has an empty side or one beyond MAX_PIXMAP_ICON_SIDE, a layout not decoded here
+// (pads of 8, 16 or 32 bits; 8, 16, 24 or 32 bits per pixel, no fewer than the depth; a bitmap's
+// scanline unit of 8, 16 or 32 bits, no wider than its pad), fewer bytes than its layout needs, or
+// a depth above 1 without `channels` (no TrueColor visual of that depth: colormaps are not
+// followed). A mask pixel 0 is transparent, 1 opaque; a mask that is not of depth 1, not of the
+// pixmap's size or incomplete is passed over.
 std::optional<IconPixels> pixmap_icon(const PixmapImage& pixmap,
                                       const std::optional<ChannelMasks>& channels,
                                       const std::optional<PixmapImage>& mask);
