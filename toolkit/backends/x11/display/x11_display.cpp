@@ -19,6 +19,7 @@
 #include "backends/x11/protocol/atoms.h"
 #include "backends/x11/protocol/monitor_list.h"
 #include "backends/x11/protocol/properties.h"
+#include "backends/x11/protocol/reply_steps.h"
 #include "backends/x11/protocol/root_request.h"
 #include "backends/x11/protocol/x_connection.h"
 #include "backends/x11/registry/desktop_state.h"
@@ -58,7 +59,6 @@ struct X11Display::Private {
         atoms(intern_with_extensions(x.get())),
         desktop(x, atoms),
         dock(x, atoms, output),
-        extensions(query_extensions(x.get())),
         helper(xcb_generate_id(x.get())),
         sync([this](uint32_t cookie, uint32_t replyTo, bool drained) {
           AnswerSync(cookie, replyTo, drained);
@@ -70,13 +70,20 @@ struct X11Display::Private {
     // Root events first, then the reads: no change slips in between.
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
+    // The reads run their steps in one queue, so that steps of the same depth share a round
+    // trip: the desktop's properties come with the extensions' versions, the window manager's
+    // check window with the monitors (a strip is placed on its monitor from the start).
+    StepQueue reads;
+    PropertyRead resources(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
+                           ScreenScale::MAX_RESOURCE_ITEMS);
+    desktop.ReadAll(reads.Queue());
+    extensions = query_extensions(c);
     select_randr(c, x.Root(), extensions);
     const MonitorSources sources{extensions.randr15, extensions.xinerama};
     monitors.UseSources(sources);
-    // Asked now, answered with the desktop's properties.
-    PropertyRead resources(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-                           ScreenScale::MAX_RESOURCE_ITEMS);
-    desktop.ReadAll();
+    read_monitors(c, x.Root(), sources, desktop.ScreenSize(), reads.Queue(),
+                  [this](std::vector<MonitorInfo> found) { monitors.Set(std::move(found)); });
+    reads.Run();
     // The registry lists what the window manager lists: without one there is nothing, until one
     // starts (its client list is followed from then on).
     if (!desktop.HasWindowManager()) {
@@ -85,10 +92,6 @@ struct X11Display::Private {
                       "starts\n"),
                    program_invocation_short_name);
     }
-    // Before the first window: a strip is placed on its monitor from the start.
-    read_monitors(
-        c, x.Root(), sources, desktop.ScreenSize(), [](std::function<void()> step) { step(); },
-        [this](std::vector<MonitorInfo> found) { monitors.Set(std::move(found)); });
     scale.FromResources(resources.Bytes());
     xcb_create_window(c, 0, helper, x.Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -136,7 +139,7 @@ struct X11Display::Private {
   DesktopState desktop;
   // Before the extensions: the name of its selection is asked with their versions.
   DockSelection dock;
-  const Extensions extensions;
+  Extensions extensions;  // as the constructor found them; not changed after
   ScreenScale scale;
   MonitorList monitors;  // in device pixels, as the server gives them
   const xcb_window_t helper;

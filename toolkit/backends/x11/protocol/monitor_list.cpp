@@ -70,7 +70,7 @@ bool MonitorList::Set(std::vector<MonitorInfo> monitors) {
 }
 
 void read_monitors(xcb_connection_t* c, xcb_window_t root, MonitorSources sources, IPoint screen,
-                   const MonitorSteps& afterReplies,
+                   const ReplySteps& afterReplies,
                    std::function<void(std::vector<MonitorInfo>)> done) {
   std::optional<xcb_randr_get_monitors_cookie_t> monitors;
   std::optional<xcb_xinerama_query_screens_cookie_t> heads;

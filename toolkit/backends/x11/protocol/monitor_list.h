@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "backends/x11/protocol/reply_steps.h"
 #include "core/geometry.h"
 #include "display/monitor.h"
 
@@ -39,13 +40,11 @@ class MonitorList {
   std::vector<MonitorInfo> m_monitors;
 };
 
-using MonitorSteps = std::function<void(std::function<void()>)>;
-
 // Asks for the monitors from `sources` and gives them to `done` once the replies have come, each
 // step queued through `afterReplies`, so that nothing waits for the server; with a step runner
 // that runs a step at once, the reads wait for their replies instead.
 void read_monitors(xcb_connection_t* c, xcb_window_t root, MonitorSources sources, IPoint screen,
-                   const MonitorSteps& afterReplies,
+                   const ReplySteps& afterReplies,
                    std::function<void(std::vector<MonitorInfo>)> done);
 
 }  // namespace os::x11

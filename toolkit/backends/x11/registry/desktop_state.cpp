@@ -2,6 +2,8 @@
 #include "backends/x11/registry/desktop_state.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,26 +29,30 @@ const DesktopState::RootProperty* DesktopState::Find(xcb_atom_t property) const 
   return nullptr;
 }
 
-void DesktopState::ReadAll() {
-  // Every root property asked at once, then every window that names itself: two round trips.
-  std::vector<PropertyRead> reads;
-  reads.reserve(PROPERTY_COUNT);
+void DesktopState::ReadAll(const ReplySteps& afterReplies) {
+  // Every root property asked at once, then every window that names itself.
+  auto reads = std::make_shared<std::vector<PropertyRead>>();
+  reads->reserve(PROPERTY_COUNT);
   for (const RootProperty& p : TABLE) {
-    reads.emplace_back(m_x.get(), m_x.Root(), m_atoms.*p.atom, p.type, 1);
+    reads->emplace_back(m_x.get(), m_x.Root(), m_atoms.*p.atom, p.type, 1);
   }
-  std::optional<uint32_t> values[PROPERTY_COUNT];
-  std::vector<std::pair<size_t, PropertyRead>> checks;
-  for (size_t i = 0; i < PROPERTY_COUNT; ++i) {
-    values[i] = reads[i].First();
-    if (TABLE[i].namesItself && values[i]) {
-      checks.emplace_back(
-          i, PropertyRead(m_x.get(), *values[i], m_atoms.*TABLE[i].atom, TABLE[i].type, 1));
+  afterReplies([this, reads, afterReplies] {
+    auto values = std::make_shared<std::array<std::optional<uint32_t>, PROPERTY_COUNT>>();
+    auto checks = std::make_shared<std::vector<std::pair<size_t, PropertyRead>>>();
+    for (size_t i = 0; i < PROPERTY_COUNT; ++i) {
+      (*values)[i] = (*reads)[i].First();
+      if (TABLE[i].namesItself && (*values)[i]) {
+        checks->emplace_back(
+            i, PropertyRead(m_x.get(), *(*values)[i], m_atoms.*TABLE[i].atom, TABLE[i].type, 1));
+      }
     }
-  }
-  for (auto& [i, check] : checks) {
-    if (check.First() != values[i]) values[i].reset();
-  }
-  for (size_t i = 0; i < PROPERTY_COUNT; ++i) Apply(TABLE[i], values[i]);
+    afterReplies([this, values, checks] {
+      for (auto& [i, check] : *checks) {
+        if (check.First() != (*values)[i]) (*values)[i].reset();
+      }
+      for (size_t i = 0; i < PROPERTY_COUNT; ++i) Apply(TABLE[i], (*values)[i]);
+    });
+  });
 }
 
 bool DesktopState::Apply(const RootProperty& p, std::optional<uint32_t> value) {

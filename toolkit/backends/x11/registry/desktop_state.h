@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "backends/x11/protocol/atoms.h"
+#include "backends/x11/protocol/reply_steps.h"
 #include "core/geometry.h"
 
 namespace os::x11 {
@@ -38,9 +39,9 @@ class DesktopState {
   const RootProperty* Find(xcb_atom_t property) const;
   // The entry's place in the table, below PROPERTY_COUNT.
   static size_t IndexOf(const RootProperty& property) { return size_t(&property - TABLE); }
-  // Reads every property of the table with blocking round trips (two: the values, then the
-  // windows that name themselves): at start-up only, before the event reader runs.
-  void ReadAll();
+  // Reads every property of the table in two steps run through `afterReplies`: the values, then
+  // the windows that name themselves. At start-up only, before the event reader runs.
+  void ReadAll(const ReplySteps& afterReplies);
   // Takes a value read (and checked) for an entry. True when the current desktop, as
   // CurrentDesktop() gives it, changed.
   bool Apply(const RootProperty& property, std::optional<uint32_t> value);
