@@ -1,6 +1,9 @@
 // AppWindow: construction, placement, desktop switches and message dispatch of the dock.
 #include "app/app_window.h"
 
+#include <errno.h>
+
+#include <cstdio>
 #include <memory>
 
 #include "app/app_messages.h"
@@ -8,6 +11,7 @@
 #include "background/dock_view.h"
 #include "core/application.h"
 #include "core/codes.h"
+#include "core/status.h"
 #include "gui/image_button.h"
 #include "gui/layout_linear.h"
 #include "gui/separator.h"
@@ -20,6 +24,7 @@
 namespace {
 
 constexpr int DOCK_HEIGHT = 31;
+constexpr const char* DESKTOP_ICON = "desktop.png";
 // The dock's children keep their place at the top left; the layout gives them their frames.
 constexpr uint32_t CHILD_RESIZE_MASK = os::CF_FOLLOW_LEFT | os::CF_FOLLOW_TOP;
 constexpr uint32_t DESKTOP_BUTTON_FLAGS =
@@ -90,7 +95,7 @@ AppWindow::AppWindow(const os::String& cMonitor, bool bAllWindows)
     AddChild(pcRootView, false);
 
     std::unique_ptr<os::Message> pcMinimizeAll(new os::Message(MSG_MINIMIZE_ALL));
-    os::BitmapImage* pcIcon = LoadImage("desktop.png");
+    os::BitmapImage* pcIcon = LoadImage(DESKTOP_ICON, GetScale());
     // Held here until the layout takes them, so that a failure on the way releases them.
     std::unique_ptr<os::ImageButton> pcDesktopButton(new os::ImageButton(
         os::Rect(), "desktop_button", "", pcMinimizeAll.release(), pcIcon, os::IB_TEXT_BOTTOM,
@@ -136,6 +141,17 @@ void AppWindow::DesktopActivated(int /*nDesktop*/, bool /*bActive*/) {
   m->pcDesktop = new os::Desktop(os::ACTIVE_DESKTOP);
   SetFrame(m->_GetDockFrame(), true);
   m->pcWindowView->UpdateWindowView();
+}
+
+void AppWindow::ScaleChanged(double fScale) {
+  os::BitmapImage* pcIcon = m->pcDesktopButton->GetImage();
+  if (pcIcon == nullptr) return;
+  try {
+    LoadFinerPicture(*pcIcon, DESKTOP_ICON, fScale);
+  } catch (const os::errno_exception& e) {
+    // The picture it has is drawn enlarged or reduced instead.
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, e.what());
+  }
 }
 
 void AppWindow::HandleMessage(os::Message* pcMessage) {

@@ -24,6 +24,8 @@ class AppWindow : public os::Window {
   bool OkToQuit() override;
   // Both arguments are ignored: the fresh desktop handle says where the strip goes.
   void DesktopActivated(int nDesktop, bool bActive) override;
+  // The desktop button takes the finer picture of its icon for the new scale.
+  void ScaleChanged(double fScale) override;
 
   // The number of the desktop the window's desktop handle designates.
   int GetDesktop();

@@ -168,7 +168,7 @@ TEST_F(DockFixture, CloseRequestPostsExactlyOneQuitRequest) {
 }
 
 TEST(DesktopIcon, IsReadFromTheExecutablesOwnResources) {
-  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png"));
+  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png", 1.0));
   ASSERT_TRUE(icon->IsValid());
   EXPECT_EQ(icon->GetSize(), os::Point(22, 22));
   const os::Bitmap* bitmap = icon->LockBitmap();
@@ -180,16 +180,34 @@ TEST(DesktopIcon, IsReadFromTheExecutablesOwnResources) {
   EXPECT_LT(pixels[0 * stride + 0 * 4 + 3], 255);
 }
 
-TEST(DesktopIcon, BringsItsPicturesAtTwoAndThreeTimesThePixels) {
-  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png"));
-  ASSERT_TRUE(icon->IsValid());
-  std::vector<os::IPoint> sizes;
-  for (const auto& finer : icon->LockBitmap()->GetFiner()) sizes.push_back(finer->GetSize());
-  EXPECT_EQ(sizes, (std::vector<os::IPoint>{{44, 44}, {66, 66}}));
+// Of the pictures at two and three times the pixels, the one the scale draws comes along (the
+// smallest that covers the device pixels, else the largest), and after a change of the scale
+// the one of the new scale in its place.
+TEST(DesktopIcon, BringsThePictureOfItsScaleAtTwoOrThreeTimesThePixels) {
+  const struct {
+    double scale;
+    std::vector<os::IPoint> finer;
+  } cases[] = {{1.0, {}},          {1.25, {{44, 44}}}, {2.0, {{44, 44}}},
+               {2.05, {{66, 66}}}, {3.0, {{66, 66}}},  {4.0, {{66, 66}}}};
+  const auto finer = [](os::BitmapImage& icon) {
+    std::vector<os::IPoint> sizes;
+    for (const auto& picture : icon.LockBitmap()->GetFiner()) sizes.push_back(picture->GetSize());
+    return sizes;
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png", c.scale));
+    ASSERT_TRUE(icon->IsValid());
+    EXPECT_EQ(icon->GetSize(), os::Point(22, 22)) << c.scale;
+    EXPECT_EQ(finer(*icon), c.finer) << "loaded at " << c.scale;
+    for (const auto& to : cases) {
+      LoadFinerPicture(*icon, "desktop.png", to.scale);
+      EXPECT_EQ(finer(*icon), to.finer) << "loaded at " << c.scale << ", then at " << to.scale;
+    }
+  }
 }
 
 TEST(DesktopIcon, AnUnknownNameGivesAnEmptyImage) {
-  std::unique_ptr<os::BitmapImage> icon(LoadImage("no-such-icon.png"));
+  std::unique_ptr<os::BitmapImage> icon(LoadImage("no-such-icon.png", 2.0));
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->IsValid());
   EXPECT_EQ(icon->GetSize(), os::Point(0, 0));

@@ -12,7 +12,7 @@ namespace {
 
 TEST(CorruptResources, LoadImageReportsAnError) {
   try {
-    delete LoadImage("desktop.png");
+    delete LoadImage("desktop.png", 2.0);
     FAIL() << "a corrupt archive was read as if it were sound";
   } catch (const os::errno_exception& e) {
     EXPECT_NE(std::string(e.what()), "");

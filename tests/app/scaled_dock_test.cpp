@@ -300,14 +300,28 @@ TEST_P(SharedIconTest, TheFinerRecordIsDrawnAtDeviceResolution) {
 INSTANTIATE_TEST_SUITE_P(Scales, SharedIconTest, ::testing::Values(1.0, 1.5, 2.0));
 
 // The desktop button at scales 2 and 3 shows the resource's picture of 44 and 66 pixels as it is:
-// every opaque pixel of it lands on the strip unchanged, which no enlarged 22 x 22 picture could.
-class DesktopButtonTest : public DockFixture, public ::testing::WithParamInterface<int> {};
+// every opaque pixel of it lands on the strip unchanged, which no enlarged 22 x 22 picture could;
+// so it does when the scale changes once the strip is shown.
+struct DesktopButtonCase {
+  int scale;
+  bool changedAfterStart;
+  friend void PrintTo(const DesktopButtonCase& c, std::ostream* out) {
+    *out << c.scale << (c.changedAfterStart ? " after the start" : " from the start");
+  }
+};
+
+class DesktopButtonTest : public DockFixture,
+                          public ::testing::WithParamInterface<DesktopButtonCase> {};
 
 TEST_P(DesktopButtonTest, ItsPictureOfTheScaleIsDrawnPixelForPixel) {
-  const int scale = GetParam();
-  driver.SetScale(scale);
+  const int scale = GetParam().scale;
+  if (!GetParam().changedAfterStart) driver.SetScale(scale);
   Start();
-  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png"));
+  if (GetParam().changedAfterStart) {
+    driver.SetScale(scale);
+    driver.Sync();
+  }
+  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png", scale));
   const os::Bitmap& picture = icon->LockBitmap()->Nearest(22 * scale, 22 * scale);
   const os::IPoint side = picture.GetSize();
   ASSERT_EQ(side, os::IPoint(22 * scale, 22 * scale));
@@ -330,7 +344,9 @@ TEST_P(DesktopButtonTest, ItsPictureOfTheScaleIsDrawnPixelForPixel) {
   EXPECT_EQ(places, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, DesktopButtonTest, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Scales, DesktopButtonTest,
+                         ::testing::Values(DesktopButtonCase{2, false}, DesktopButtonCase{3, false},
+                                           DesktopButtonCase{2, true}, DesktopButtonCase{3, true}));
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledDockTest,
                          ::testing::Values(ScaleCase{1.5, 47}, ScaleCase{2.0, 62}));

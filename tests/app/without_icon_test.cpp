@@ -11,7 +11,7 @@ namespace {
 TEST_F(DockFixture, MissingIconStillBuildsTheWindowWithAnEmptyButton) {
   os::set_default_color(2, {100, 100, 100, 255});
   os::set_default_color(4, {200, 200, 200, 255});
-  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png"));
+  std::unique_ptr<os::BitmapImage> icon(LoadImage("desktop.png", 2.0));
   EXPECT_FALSE(icon->IsValid());
 
   Start();

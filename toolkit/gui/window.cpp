@@ -193,6 +193,8 @@ void Window::DesktopActivated(int, bool) {}
 
 void Window::ScreenModeChanged(const IPoint&) {}
 
+void Window::ScaleChanged(double) {}
+
 void Window::DispatchMessage(Message* message, Handler* target) {
   // Display events are addressed to the window itself; anything else is the looper's.
   if (target != this && target != nullptr) {
@@ -243,7 +245,10 @@ void Window::DispatchMessage(Message* message, Handler* target) {
     }
     case M_SCALE_CHANGED: {
       double scale = 1.0;
-      if (message->FindDouble("scale", &scale) == OK) m->SetScale(DeviceScale(scale));
+      if (message->FindDouble("scale", &scale) != OK) break;
+      const DeviceScale before = m->scale;
+      m->SetScale(DeviceScale(scale));
+      if (!(m->scale == before)) ScaleChanged(m->scale.Factor());
       break;
     }
     case M_WINDOW_FOCUS_CHANGED:

@@ -87,9 +87,11 @@ class Window : public Looper {
 
   // Hooks, called on the window's loop. DesktopActivated runs after each switch of the active
   // desktop (and `active` tells whether the window shows on the new desktop); ScreenModeChanged
-  // after the screen resolution changed.
+  // after the screen resolution changed; ScaleChanged after the window's device scale changed
+  // (GetScale), before the window is painted at it.
   virtual void DesktopActivated(int desktop, bool active);
   virtual void ScreenModeChanged(const IPoint& resolution);
+  virtual void ScaleChanged(double scale);
 
  protected:
   // What the native window is for.
