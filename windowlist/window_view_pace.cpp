@@ -67,6 +67,12 @@ void WindowView::_Private::_PublishTargetsWhenDue() {
   os::Looper* pcLooper = pcView->GetLooper();
   const Clock::time_point cNow = Clock::now();
   const Clock::duration cPace = std::chrono::microseconds(ROW_TARGETS_PACE_US);
+  const os::Window* pcWindow = pcView->GetWindow();
+  const os::Rect cFrame = pcWindow != nullptr ? pcWindow->GetFrame() : os::Rect();
+  // Only a move puts the telling off again. An update that moved nothing (a title, the focus)
+  // leaves the timer as it was set: a window manager that keeps moving the focus would otherwise
+  // keep the windows untold, and a sync waiting, for as long as it goes on.
+  if (bTargetsArranged && !bMovedSinceArmed && cFrame == cArmedFrame) return;
   const bool bQuiet = !bTargetsArranged && cNow - cTargetsTold >= cPace;
   if (pcLooper == nullptr || !pcLooper->IsLoopThread() || bQuiet) return _TargetsDue();
   if (cRow.empty() && cTargets.empty()) {
@@ -80,6 +86,8 @@ void WindowView::_Private::_PublishTargetsWhenDue() {
   // timer counts as work put off, so a sync waits for it.
   if (!bTargetsArranged) cTargetsStale = cNow;
   bTargetsArranged = true;
+  bMovedSinceArmed = false;
+  cArmedFrame = cFrame;
   const int64_t nLongestUs =
       std::max(ROW_TARGETS_LONGEST_US, ROW_TARGETS_US_PER_WRITE * int64_t(nTargetsWritten));
   const Clock::time_point cDue =

@@ -85,6 +85,8 @@ class WindowView::_Private {
   void _PublishTargets();
   // Whether a rectangle told may be out of date: buttons may have moved, or the strip did.
   bool _TargetsStale() const;
+  // Buttons may have moved: the windows are to be told again.
+  void _TargetsMoved();
   // Withdraws the rectangle this view told the master's window, if it told one.
   void _WithdrawTarget(const WindowButton* pcMaster);
   // Withdraws every rectangle this view told (the view goes).
@@ -141,8 +143,12 @@ class WindowView::_Private {
     os::Rect cRect;
   };
   std::unordered_map<const WindowButton*, Target> cTargets;
-  // The row was laid out or a window's monitors changed since the rectangles were told.
+  // The row was laid out or a window's monitors changed since the rectangles were told, and since
+  // the timer that tells them was set.
   bool bTargetsMoved = false;
+  bool bMovedSinceArmed = false;
+  // The strip's frame when that timer was set.
+  os::Rect cArmedFrame;
   // The strip's frame when they were told.
   os::Rect cToldFrame;
   // When the rectangles were last told, whether the timer that tells them is on its way, and

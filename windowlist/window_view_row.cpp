@@ -73,7 +73,7 @@ void WindowView::_Private::_UpdateMembership() {
 void WindowView::_Private::_UpdateSomeMembers(uint32_t nMask) {
   // Buttons may move, and which strip tells a window where it is may change with its monitors
   // even when its button stays.
-  bTargetsMoved = true;
+  _TargetsMoved();
   std::vector<const os::LayoutNode*> cGone;
   for (const Shown& cShown : cLeaving) _AddNodes(cShown, &cGone);
   cLeaving.clear();
@@ -169,5 +169,5 @@ void WindowView::_Private::_UpdateWholeMembership(uint32_t nMask) {
   }
   cRow = std::move(cNext);
   pcRootView->InvalidateLayout();
-  bTargetsMoved = true;
+  _TargetsMoved();
 }

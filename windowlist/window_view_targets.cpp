@@ -17,6 +17,11 @@ bool WindowView::_Private::_TargetsStale() const {
   return (pcWindow != nullptr ? pcWindow->GetFrame() : os::Rect()) != cToldFrame;
 }
 
+void WindowView::_Private::_TargetsMoved() {
+  bTargetsMoved = true;
+  bMovedSinceArmed = true;
+}
+
 void WindowView::_Private::_PublishTargets() {
   // The requests of one update go out together: the windows are told in one write to the server.
   const os::PostBatch cBatch;

@@ -124,7 +124,7 @@ void WindowView::_Private::_SetMonitorsOf(const WindowButton* pcMaster,
   if (iKnown == cMonitorsOf.end() && cNames.empty()) return;
   _MembershipChanged(pcMaster);
   // Which strip tells the window where it is may change with its monitors.
-  bTargetsMoved = true;
+  _TargetsMoved();
   if (cNames.empty()) {
     cMonitorsOf.erase(pcMaster);
   } else {
