@@ -61,11 +61,10 @@ EventReader::EventReader(XConnection& x, const Atoms& atoms, DesktopState& deskt
           [&scale] { return scale.Get(); }),
       m_root(x, atoms, desktop, scale, windows, m_clients, m_markers, monitors,
              std::move(monitorsChanged)),
-      m_keySymbols(xcb_key_symbols_alloc(x.get())) {}
+      m_keyboard(x.get()) {}
 
 EventReader::~EventReader() {
   Stop();
-  if (m_keySymbols) xcb_key_symbols_free(m_keySymbols);
 }
 
 void EventReader::Launch() {
@@ -225,12 +224,7 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
       return;
     }
     case XCB_MAPPING_NOTIFY:
-      if (m_keySymbols) {
-        xcb_refresh_keyboard_mapping(
-            m_keySymbols, const_cast<xcb_mapping_notify_event_t*>(
-                              reinterpret_cast<const xcb_mapping_notify_event_t*>(event)));
-      }
-      return;
+      return m_keyboard.MappingChanged(*reinterpret_cast<const xcb_mapping_notify_event_t*>(event));
     default:
       if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         m_root.ScreenMayHaveChanged();
@@ -318,9 +312,9 @@ void EventReader::HandleLeave(const xcb_leave_notify_event_t* e) {
 
 void EventReader::HandleKey(const xcb_key_press_event_t* e) {
   std::shared_ptr<NativeWindow> window = m_windows.Find(e->event);
-  if (!window || !m_keySymbols) return;
-  const int32_t key = toolkit_key(
-      xcb_key_symbols_get_keysym(m_keySymbols, e->detail, (e->state & XCB_MOD_MASK_SHIFT) ? 1 : 0));
+  if (!window) return;
+  const int32_t key =
+      toolkit_key(m_keyboard.Keysym(e->detail, (e->state & XCB_MOD_MASK_SHIFT) ? 1 : 0));
   if (key == KEY_ESCAPE && window->settings.popup) return Dismiss(*window);
   if (key == 0) return;
   Message m(M_KEY_DOWN);

@@ -18,12 +18,12 @@
 #pragma once
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <atomic>
 #include <map>
 #include <thread>
 
+#include "backends/x11/display/keyboard_map.h"
 #include "backends/x11/display/root_watch.h"
 #include "backends/x11/protocol/atoms.h"
 #include "backends/x11/protocol/reply_markers.h"
@@ -116,7 +116,7 @@ class EventReader {
   ClientRegistry m_clients;
   RootWatch m_root;
   uint8_t m_randrEvent = 0;
-  xcb_key_symbols_t* m_keySymbols = nullptr;
+  KeyboardMap m_keyboard;
   // Expose areas gathered until the last of a series (count 0) arrives; the reader's own.
   std::map<xcb_window_t, Rect> m_exposed;
   uint64_t m_eventsSinceTrim = 0;
