@@ -82,6 +82,12 @@ TEST_F(ClientRegistryTest, FollowsTheClientListAndWhatItsClientsShow) {
       {"an empty visible name counts as none",
        [&] { x.SetProperty8(b, "_NET_WM_VISIBLE_NAME", Utf8(), ""); },
        {"U b 'Beta net' 0x8"}},
+      {"a visible name again",
+       [&] { x.SetProperty8(b, "_NET_WM_VISIBLE_NAME", Utf8(), "Beta <3>"); },
+       {"U b 'Beta <3>' 0x8"}},
+      {"one that is not UTF-8 (a Latin-1 title copied unconverted) counts as none",
+       [&] { x.SetProperty8(b, "_NET_WM_VISIBLE_NAME", Utf8(), "Gr\xfc\xdf"); },
+       {"U b 'Beta net' 0x8"}},
       {"the window manager allows closing but not minimizing",
        [&] {
          Atoms(b, "_NET_WM_ALLOWED_ACTIONS", {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"});

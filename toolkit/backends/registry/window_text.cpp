@@ -92,6 +92,17 @@ bool append_latin1(std::string& text, std::string_view bytes) {
   return true;
 }
 
+bool is_utf8(std::string_view bytes) {
+  const std::string_view item = first_item(bytes);
+  for (size_t i = 0; i < item.size();) {
+    const size_t start = i;
+    decode(item, i);
+    // Only a malformed sequence takes a single byte that is not ASCII.
+    if (i == start + 1 && static_cast<uint8_t>(item[start]) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::string utf8_text(std::string_view bytes) {
   std::string text;
   append_utf8(text, first_item(bytes));

@@ -25,6 +25,9 @@ bool append_utf8(std::string& text, std::string_view bytes);
 // The same for ISO 8859-1 text, one character a byte.
 bool append_latin1(std::string& text, std::string_view bytes);
 
+// Whether the bytes up to the first NUL are well-formed UTF-8 throughout.
+bool is_utf8(std::string_view bytes);
+
 // The bytes up to the first NUL (X text lists separate their items with it; a C string ends
 // there), decoded by the rules above.
 std::string utf8_text(std::string_view bytes);

@@ -26,8 +26,13 @@ std::optional<std::string> utf8_property(PropertyRead& read) {
   return bytes ? std::optional(registry::utf8_text(*bytes)) : std::nullopt;
 }
 
+// The window manager's copy of the title. icewm copies a Latin-1 WM_NAME into it unconverted; a
+// copy that is not UTF-8 is passed over for the window's own names, whose types say how to read
+// them.
 void apply_visible_name(const Atoms&, PropertyRead& read, ClientProperties& p) {
-  p.visibleName = utf8_property(read);
+  const std::optional<std::string> bytes = read.Bytes();
+  p.visibleName = bytes && registry::is_utf8(*bytes) ? std::optional(registry::utf8_text(*bytes))
+                                                     : std::nullopt;
 }
 
 void apply_net_name(const Atoms&, PropertyRead& read, ClientProperties& p) {

@@ -40,7 +40,7 @@ struct ClientSurroundings {
 // - listed: a normal window or a dialog without a parent, not skip-taskbar (window_kind.h);
 // - title: the first of _NET_WM_VISIBLE_NAME (what the window manager shows in its own title
 //   bar, "xterm <2>" for the second of two), _NET_WM_NAME and WM_NAME that is there and not
-//   empty;
+//   empty, a visible name only if it is well-formed UTF-8;
 // - desktop mask: bit n for _NET_WM_DESKTOP n below 32, all 32 bits for 0xFFFFFFFF (every
 //   desktop), no bit for any other number (a desktop a mask cannot name is none of those it
 //   can), and the bit of the current desktop when the window names no desktop: a window that
