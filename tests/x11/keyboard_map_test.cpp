@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/x11/display/keyboard_map.h"
+#include "backends/x11/protocol/reply_steps.h"
 #include "x_client.h"
 #include "x_server.h"
 
@@ -34,17 +35,25 @@ TEST(KeyboardMapTest, LooksUpTheKeysymOfAKeycodeAndColumn) {
   EXPECT_EQ(KeyboardMap::Lookup({}, 0, 8, 8, 0), 0u) << "a mapping the server could not give";
 }
 
-TEST(KeyboardMapTest, ReadsTheServersMapping) {
+// Read through a step queue, as the display reads it at its start, and read again after a
+// change of the keyboard's mapping; until a read's step has run, the mapping before it counts.
+TEST(KeyboardMapTest, ReadsTheServersMappingAndItsChanges) {
   tarvo::test::XServer server;
   tarvo::test::XClient x(server.Name());
   KeyboardMap map(x.get());
+  StepQueue steps;
+  map.Read(steps.Queue());
+  const uint8_t escape = x.Keycode(0xff1b);
+  ASSERT_NE(escape, 0);
+  EXPECT_EQ(map.Keysym(escape, 0), 0u) << "no mapping before the reply is taken";
+  steps.Run();
   for (const uint32_t keysym : {0xff1bu, 0xff0du, 0xff52u, 0x61u}) {
     const uint8_t keycode = x.Keycode(keysym);
     ASSERT_NE(keycode, 0) << keysym;
     EXPECT_EQ(map.Keysym(keycode, 0), keysym);
   }
-  // Escape's keycode made F1 by another client: read anew after the server tells of the change.
-  const uint8_t escape = x.Keycode(0xff1b);
+
+  // Escape's keycode made F1 by another client.
   std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
       xcb_get_keyboard_mapping_reply(x.get(), xcb_get_keyboard_mapping(x.get(), escape, 1),
                                      nullptr),
@@ -56,16 +65,16 @@ TEST(KeyboardMapTest, ReadsTheServersMapping) {
       xcb_request_check(x.get(), xcb_change_keyboard_mapping_checked(
                                      x.get(), 1, escape, mapping->keysyms_per_keycode, f1.data()));
   ASSERT_EQ(error, nullptr);
-  EXPECT_EQ(map.Keysym(escape, 0), 0xff1bu) << "the mapping as read, until told of a change";
-  xcb_mapping_notify_event_t pointer{};
-  pointer.request = XCB_MAPPING_POINTER;
-  map.MappingChanged(pointer);
-  EXPECT_EQ(map.Keysym(escape, 0), 0xff1bu) << "a change of the pointer's mapping";
-  xcb_mapping_notify_event_t keyboard{};
-  keyboard.request = XCB_MAPPING_KEYBOARD;
-  keyboard.first_keycode = escape;
-  keyboard.count = 1;
-  map.MappingChanged(keyboard);
+  xcb_mapping_notify_event_t notify{};
+  notify.request = XCB_MAPPING_POINTER;
+  EXPECT_FALSE(KeyboardMap::ChangesKeys(notify));
+  notify.request = XCB_MAPPING_MODIFIER;
+  EXPECT_FALSE(KeyboardMap::ChangesKeys(notify));
+  notify.request = XCB_MAPPING_KEYBOARD;
+  EXPECT_TRUE(KeyboardMap::ChangesKeys(notify));
+  map.Read(steps.Queue());
+  EXPECT_EQ(map.Keysym(escape, 0), 0xff1bu) << "the mapping read before, until the step runs";
+  steps.Run();
   EXPECT_EQ(map.Keysym(escape, 0), 0xffbeu);
 }
 

@@ -74,6 +74,10 @@ void EventReader::Launch() {
   });
 }
 
+void EventReader::ReadKeyboard(const ReplySteps& afterReplies) {
+  m_keyboard.Read(afterReplies);
+}
+
 void EventReader::Start(uint8_t randrEvent) {
   m_randrEvent = randrEvent;
   if (!m_thread.joinable()) Launch();
@@ -224,7 +228,10 @@ void EventReader::Handle(const xcb_generic_event_t* event) {
       return;
     }
     case XCB_MAPPING_NOTIFY:
-      return m_keyboard.MappingChanged(*reinterpret_cast<const xcb_mapping_notify_event_t*>(event));
+      if (KeyboardMap::ChangesKeys(*reinterpret_cast<const xcb_mapping_notify_event_t*>(event))) {
+        m_keyboard.Read([this](std::function<void()> step) { m_markers.After(std::move(step)); });
+      }
+      return;
     default:
       if (m_randrEvent != 0 && type == m_randrEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         m_root.ScreenMayHaveChanged();

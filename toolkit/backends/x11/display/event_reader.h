@@ -65,6 +65,8 @@ class EventReader {
   // Starts the reader's thread, which waits for Start: its start-up overlaps the display's
   // first reads.
   void Launch();
+  // Reads the keyboard's mapping, taken in a step run through `afterReplies`; before Start.
+  void ReadKeyboard(const ReplySteps& afterReplies);
   // Starts reading, launching the thread if Launch did not; `randrEvent` is the first event
   // number of RandR (0 without it).
   void Start(uint8_t randrEvent);

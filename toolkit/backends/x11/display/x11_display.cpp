@@ -71,12 +71,14 @@ struct X11Display::Private {
     const uint32_t rootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, x.Root(), XCB_CW_EVENT_MASK, &rootEvents);
     // The reads run their steps in one queue, so that steps of the same depth share a round
-    // trip: the desktop's properties come with the extensions' versions, the window manager's
-    // check window with the monitors (a strip is placed on its monitor from the start).
+    // trip: the desktop's properties and the keyboard's mapping come with the extensions'
+    // versions, the window manager's check window with the monitors (a strip is placed on its
+    // monitor from the start).
     StepQueue reads;
     PropertyRead resources(c, x.Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
                            ScreenScale::MAX_RESOURCE_ITEMS);
     desktop.ReadAll(reads.Queue());
+    reader.ReadKeyboard(reads.Queue());
     extensions = query_extensions(c);
     select_randr(c, x.Root(), extensions);
     const MonitorSources sources{extensions.randr15, extensions.xinerama};
