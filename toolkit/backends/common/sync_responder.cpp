@@ -8,8 +8,7 @@ namespace os::backends {
 // More sync requests than this waiting at once come from a runaway client; the surplus is dropped.
 constexpr size_t MAX_PENDING = 256;
 
-SyncResponder::SyncResponder(Answer answer)
-    : m_answer(std::move(answer)), m_thread([this] { Run(); }) {}
+SyncResponder::SyncResponder(Answer answer) : m_answer(std::move(answer)) {}
 
 SyncResponder::~SyncResponder() {
   {
@@ -17,14 +16,17 @@ SyncResponder::~SyncResponder() {
     m_stopping = true;
   }
   m_wake.notify_all();
-  m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void SyncResponder::Request(uint32_t cookie, uint32_t replyTo) {
   {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_pending.size() >= MAX_PENDING) return;
+    if (m_stopping || m_pending.size() >= MAX_PENDING) return;
     m_pending.push_back({cookie, replyTo});
+    // Started with the first request: a program that nobody asks to sync, as in a desktop
+    // session, has no thread for it, nor pays for one at its start.
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
   }
   m_wake.notify_one();
 }

@@ -1,6 +1,6 @@
-// SyncResponder: answers a display backend's sync requests on a thread of its own, once every
-// looper's queue has drained, so that the backend's reader never waits for the loopers. A
-// request's cookie and return address are the backend's, opaque here.
+// SyncResponder: answers a display backend's sync requests on a thread of its own, started with
+// the first request, once every looper's queue has drained, so that the backend's reader never
+// waits for the loopers. A request's cookie and return address are the backend's, opaque here.
 #pragma once
 
 #include <condition_variable>
