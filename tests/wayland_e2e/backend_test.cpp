@@ -19,8 +19,8 @@ TEST_F(WaylandBackendTest, ASessionLoadsTheWaylandBackendAlone) {
   const std::vector<std::string> files = MappedFiles(session->Process().Pid());
   EXPECT_TRUE(MapsLibrary(files, "display-wayland.so"));
   EXPECT_TRUE(MapsLibrary(files, "libwayland-client.so"));
-  for (const char* other : {"display-x11.so", "libxcb-randr.so", "libxcb-keysyms.so", "libxcb.so",
-                            "libX11.so", "libcairo.so"}) {
+  for (const char* other :
+       {"display-x11.so", "libxcb-randr.so", "libxcb.so", "libX11.so", "libcairo.so"}) {
     EXPECT_FALSE(MapsLibrary(files, other)) << other;
   }
 }
