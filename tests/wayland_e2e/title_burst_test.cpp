@@ -17,6 +17,9 @@ namespace {
 
 class TitleBurstTest : public SwaySessionTest {};
 
+// Wake-ups of an idle strip in a second that its compositor may cause after a sync.
+constexpr long kStrayWakeUps = 5;
+
 TEST_F(TitleBurstTest, TheRowEndsWithTheLastTitlesAndTheStripThenSleeps) {
   ASSERT_TRUE(session);
   auto first = session->OpenClient("first");
@@ -47,10 +50,13 @@ TEST_F(TitleBurstTest, TheRowEndsWithTheLastTitlesAndTheStripThenSleeps) {
   ASSERT_GE(switches, 0);
   ASSERT_GE(cpu, 0);
   // The interval looked at, not a wait for anything: a strip that held notifications back and
-  // forgot to stop waking for them wakes many times a second.
+  // forgot to stop waking for them wakes about once a frame, some 60 times in it. The compositor
+  // may still send the strip something of its own after the sync (the release of its last
+  // buffer, say), a wake-up each, so a few are let pass.
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(ContextSwitches(pid), switches) << "a thread of the idle strip woke";
-  EXPECT_EQ(CpuTicks(pid), cpu) << "the idle strip ran";
+  EXPECT_LE(ContextSwitches(pid) - switches, kStrayWakeUps) << "a thread of the idle strip woke";
+  // A tick may fall on one of those wake-ups; a strip that keeps running takes them all.
+  EXPECT_LE(CpuTicks(pid) - cpu, 1) << "the idle strip ran";
 }
 
 }  // namespace
